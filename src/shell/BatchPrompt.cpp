@@ -1,0 +1,25 @@
+#include "shell/BatchPrompt.h"
+
+namespace srw {
+
+void BatchPrompt::Message(MessageKind kind, std::string_view text) {
+    const char* tag = kind == MessageKind::Error ? "error: " : kind == MessageKind::Warning ? "warning: " : "";
+    if (kind == MessageKind::Error) ++errors_;
+    err_ << tag << text << "\n";
+    err_.flush();
+    if (echo_) echo_(kind, text);
+}
+
+bool BatchPrompt::Refuse(std::string_view text) {
+    neededPerson_ = true;
+    lastQuestion_ = text;
+    err_ << "error: this needs an answer from a person, and the run is unattended: " << text << "\n";
+    err_.flush();
+    if (echo_) echo_(MessageKind::Error, text);
+    return false;
+}
+
+bool BatchPrompt::OkCancel(std::string_view text) { return Refuse(text); }
+bool BatchPrompt::YesNo(std::string_view text) { return Refuse(text); }
+
+} // namespace srw
