@@ -22,4 +22,9 @@ bool BatchPrompt::Refuse(std::string_view text) {
 bool BatchPrompt::OkCancel(std::string_view text) { return Refuse(text); }
 bool BatchPrompt::YesNo(std::string_view text) { return Refuse(text); }
 
+std::optional<std::string> BatchPrompt::AskValue(std::string_view question, std::string_view) {
+    Refuse(question);
+    return std::nullopt;
+}
+
 } // namespace srw

@@ -22,6 +22,7 @@ public:
     void Message(MessageKind kind, std::string_view text) override;
     bool OkCancel(std::string_view text) override;
     bool YesNo(std::string_view text) override;
+    std::optional<std::string> AskValue(std::string_view question, std::string_view defaultValue) override;
     bool Interactive() const override { return false; }
 
     // A question was refused because no one could answer it.
