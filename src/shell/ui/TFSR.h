@@ -1,0 +1,123 @@
+#pragma once
+// The main window: a multiple-document frame in which every report, journal
+// and directory opens as a child window. It owns the session's working
+// period selectors, the status line (the status hooks of all long work), the
+// main menu and the tool bar, and it tells the open child windows when the
+// working month or year changes.
+//
+// Commands whose windows are not part of this build are present as disabled
+// menu items and buttons; nothing pretends to open a window it does not have.
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+#include "shell/MainMenu.h"
+#include "shell/Session.h"
+
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QProgressBar;
+class QToolBar;
+
+namespace srw {
+class Options;
+}
+
+namespace srw::ui {
+
+class MainMenuBar;
+class QtPrompt;
+class QtStatusSink;
+class ReportWindow;
+class TMonthBox;
+
+class TFSR : public QMainWindow {
+    Q_OBJECT
+public:
+    // `options` may be null (tests): then the settings commands stay disabled.
+    // `currentFolder` is the data folder the settings were read from.
+    TFSR(Session& session, Options* options, std::string currentFolder = ".", QWidget* parent = nullptr);
+    ~TFSR() override;
+
+    Session& session() { return session_; }
+    QtStatusSink& status() { return *status_; }
+    QtPrompt& prompt() { return *prompt_; }
+    QMdiArea* mdiArea() const { return mdi_; }
+    TMonthBox* monthBox() const { return monthBox_; }
+    QComboBox* yearBox() const { return yearBox_; }
+    QAction* action(MenuId id) const;
+    QMenu* menu(MenuId id) const;
+    QAction* button(MenuId id) const;
+
+    // Show a window as a child of the frame and return its frame.
+    QMdiSubWindow* addChild(QWidget* child);
+    // Close and destroy every child window; false when one refused to close
+    // (its work would be lost), and then the others that closed stay closed.
+    bool CloseAllChildren();
+    // The report interface of the active child, or nullptr.
+    ReportWindow* activeReport() const;
+
+    // Working period, as the selectors change it. A year equal to the one in
+    // use does nothing (no window closes); another year first closes every
+    // child, and stays unchanged when one of them refuses.
+    void setWorkingYear(int year);
+    void setWorkingMonth(int month);
+    // The period was set from outside (the command line): follow it.
+    void syncPeriod();
+
+    // Lines of the quick-account selector; it is hidden when empty.
+    void setQuickAccounts(const QStringList& lines);
+    // Re-read caption, rights and visibility from the session and settings.
+    void applySettings();
+
+    // Open a text file in a new editor window.
+    QWidget* openTextEditor(const QString& path = {});
+
+signals:
+    // The working year changed: holders of the year's data reload.
+    void workingYearChanged(int year);
+    void workingPeriodChanged();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildToolBar();
+    void BuildStatusLine();
+    void FillYearBox();
+    void UpdateCaption();
+    void UpdateCommands();
+    void UpdateWindowMenu();
+    void Command(MenuId id);
+    void NotifyPeriod();
+
+    void OpenSettings();
+    void OpenCalculator();
+    void OpenCalendar();
+    void RecalculateLedger();
+
+    Session& session_;
+    Options* options_;
+    std::string folder_;
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    TMonthBox* monthBox_ = nullptr;
+    QComboBox* yearBox_ = nullptr;
+    QComboBox* quickSh_ = nullptr;
+    QAction* quickShAction_ = nullptr;
+    QLabel* statusMes_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    MainMenuBar* menus_ = nullptr;
+    QtStatusSink* status_ = nullptr;
+    std::unique_ptr<QtPrompt> prompt_;
+    QPointer<QWidget> calculator_;
+    QPointer<QWidget> calendar_;
+    bool closing_ = false;
+};
+
+} // namespace srw::ui

@@ -1,0 +1,110 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+#include <iterator>
+
+#include "shell/ui/TFTE.h"
+#include "shell/ui/TFZapros.h"
+#include "shell/ui/TMFind.h"
+#include "storage/ui/UiText.h"
+
+using namespace srw;
+using namespace srw::ui;
+
+namespace {
+std::string ReadBytes(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+class TestSmallTools : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetUiLanguage(Lang::Ukrainian); }
+
+    void editorKeepsWindows1251AndCrLf() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes.txt"));
+        std::ofstream(path.toStdString(), std::ios::binary) << "\xd1\xe0\xeb\xfc\xe4\xee\xf0\r\n";  // "Сальдор"
+        TFTE editor;
+        QVERIFY(editor.openFile(path));
+        QCOMPARE(editor.editor()->toPlainText(), QStringLiteral("Сальдор\n"));
+        QCOMPARE(editor.windowTitle(), QStringLiteral("редактор - notes.txt"));
+        editor.editor()->moveCursor(QTextCursor::End);
+        editor.editor()->insertPlainText(QStringLiteral("рядок"));
+        QVERIFY(editor.windowTitle().endsWith(QStringLiteral(" *")));
+        QVERIFY(editor.save());
+        QCOMPARE(ReadBytes(path), std::string("\xd1\xe0\xeb\xfc\xe4\xee\xf0\r\n\xf0\xff\xe4\xee\xea"));
+        QVERIFY(!editor.windowTitle().endsWith(QStringLiteral(" *")));
+    }
+
+    void editorFindsForwardBackwardAndFromTheStart() {
+        TFTE editor;
+        editor.setText(QStringLiteral("один два один Один"));
+        TMFind::Request r;
+        r.text = QStringLiteral("один");
+        QVERIFY(editor.find(r));
+        QCOMPARE(editor.editor()->textCursor().selectionStart(), 0);
+        QVERIFY(editor.find(r));
+        QCOMPARE(editor.editor()->textCursor().selectionStart(), 9);
+        QVERIFY(editor.find(r));  // case-blind by default
+        QCOMPARE(editor.editor()->textCursor().selectionStart(), 14);
+        r.caseSensitive = true;
+        r.wholeText = true;
+        QVERIFY(editor.find(r));
+        QCOMPARE(editor.editor()->textCursor().selectionStart(), 0);
+        r.wholeText = false;
+        r.backward = true;
+        QVERIFY(!editor.find(r));  // nothing before the first
+        r.text = QStringLiteral("нема");
+        QVERIFY(!editor.find(r));
+    }
+
+    void promptAsksForANumberAndRefusesText() {
+        TFZapros dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Запрос"));
+        dialog.askNumber(QStringLiteral("Сума?"), 5);
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Edit"));
+        auto* error = dialog.findChild<QLabel*>(QStringLiteral("Error"));
+        dialog.show();
+        edit->setText(QStringLiteral("12x"));
+        dialog.accept();
+        QVERIFY(dialog.isVisible());  // stays open
+        QVERIFY(error->isVisible());
+        QVERIFY(error->text().contains(QStringLiteral("12x")));
+        edit->setText(QStringLiteral("1 234,5"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.number(), 1234.5);
+
+        TFZapros choice;
+        choice.askChoice(QStringLiteral("Місяць?"), {QStringLiteral("січень"), QStringLiteral("лютий")}, 1);
+        QCOMPARE(choice.choice(), 1);
+        QCOMPARE(choice.text(), QStringLiteral("лютий"));
+    }
+
+    void findDialogRelabelsAndReportsTheRequest() {
+        TMFind dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Пошук"));
+        SetUiLanguage(Lang::Russian);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Поиск"));
+        SetUiLanguage(Lang::Ukrainian);
+        QSignalSpy spy(&dialog, &TMFind::findRequested);
+        dialog.setText(QStringLiteral("рахунок"));
+        auto* find = dialog.findChildren<QPushButton*>().first();
+        find->click();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<TMFind::Request>().text, QStringLiteral("рахунок"));
+    }
+};
+
+QTEST_MAIN(TestSmallTools)
+#include "tst_tfte.moc"
