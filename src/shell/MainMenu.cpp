@@ -96,7 +96,7 @@ constexpr MenuEntry kMenu[] = {
     {Editor, Help, C, "редактор", "редактор", "", false},
     {Calendar, Help, C, "календар", "календарь", "", false},
     {TaxNumber, Help, C, "податковий номер", "налог.номер", "Ctrl+Alt+N", true},
-    {BullsAndCows, Help, C, "Бики та корови", "Быки и коровы", "Ctrl+Alt+B", true},
+    {BullsAndCows, Help, C, "Бики та корови", "Быки и коровы", "Ctrl+Alt+B", false},
     {Notes, Help, C, "пам\"ятка", "памятка", "", false},
     {None, Help, Sep, "", "", "", false},
     {UserInfo, Help, C, "користувач", "пользователь", "", false},

@@ -1,32 +1,17 @@
 #include "shell/StartupFiles.h"
 
-#include <cctype>
 #include <system_error>
+
+#include "storage/PathResolver.h"
 
 namespace srw {
 
-namespace {
-
-// ASCII case folding is enough: the marker names are ASCII.
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-} // namespace
-
 std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, std::string_view name) {
-    namespace fs = std::filesystem;
-    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    const std::string dir = folder.empty() ? std::string(".") : folder.string();
+    auto found = PathResolver::Join(dir, name, PathResolver::Purpose::Existing);
     std::error_code ec;
-    if (fs::exists(dir / std::string(name), ec)) return dir / std::string(name);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (SameNameNoCase(it->path().filename().string(), name)) return it->path();
-    }
-    return {};
+    if (!found || !std::filesystem::exists(*found, ec)) return {};
+    return *found;
 }
 
 bool StopFilePresent(const std::filesystem::path& transactionsFolder) {

@@ -16,7 +16,8 @@ inline constexpr const char* kStopFileName = "stopsrw!.$$$";
 inline constexpr const char* kNoLogoFileName = "nologo.$$$";
 inline constexpr const char* kSessionFileName = "SRW.SES";
 
-// The entry of `folder` named `name` in any letter case; empty when none.
+// The entry of `folder` named `name` in any letter case (through the path
+// resolver); empty when none or when the name would leave the folder.
 std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, std::string_view name);
 
 bool StopFilePresent(const std::filesystem::path& transactionsFolder);

@@ -56,14 +56,19 @@ MainMenuBar::MainMenuBar(QMainWindow* window, QToolBar* toolBar) : QObject(windo
             connect(action, &QAction::triggered, this, [this, id = e.id] { emit command(id); });
             break;
         }
-        if (*e.shortcut) {
-            action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
-        }
         if (e.hidden) {
-            // Still reachable by its shortcut: the action must live on the
-            // window, not only in a hidden menu entry.
+            // A hidden action does not answer its shortcut, so the keys live
+            // on a separate action of the window that is in no menu.
             action->setVisible(false);
-            window->addAction(action);
+            if (*e.shortcut) {
+                auto* keys = new QAction(window);
+                keys->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+                window->addAction(keys);
+                connect(keys, &QAction::triggered, this, [this, id = e.id] { emit command(id); });
+                shortcuts_.insert(static_cast<int>(e.id), keys);
+            }
+        } else if (*e.shortcut) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
         }
         actions_.insert(static_cast<int>(e.id), action);
     }
@@ -83,6 +88,7 @@ MainMenuBar::MainMenuBar(QMainWindow* window, QToolBar* toolBar) : QObject(windo
 void MainMenuBar::setEnabled(MenuId id, bool on) {
     if (QAction* a = action(id)) a->setEnabled(on);
     if (QAction* b = button(id)) b->setEnabled(on);
+    if (QAction* k = shortcuts_.value(static_cast<int>(id))) k->setEnabled(on);
 }
 
 void MainMenuBar::setVisible(MenuId id, bool on) {

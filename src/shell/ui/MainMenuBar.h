@@ -26,6 +26,8 @@ public:
     QMenu* menu(MenuId id) const { return menus_.value(static_cast<int>(id)); }
     // The tool-bar button of a command; nullptr when it has none.
     QAction* button(MenuId id) const { return buttons_.value(static_cast<int>(id)); }
+    // The window action carrying the keys of a hidden item; nullptr otherwise.
+    QAction* hiddenShortcut(MenuId id) const { return shortcuts_.value(static_cast<int>(id)); }
 
     // Enable or disable the command everywhere it appears (menu and button).
     void setEnabled(MenuId id, bool on);
@@ -43,6 +45,7 @@ private:
     QHash<int, QAction*> actions_;  // menu items, submenus by their menuAction()
     QHash<int, QMenu*> menus_;
     QHash<int, QAction*> buttons_;
+    QHash<int, QAction*> shortcuts_;  // keys of hidden items
     bool hints_ = true;
 };
 

@@ -17,12 +17,14 @@
 #include "ledger/Options.h"
 #include "shell/Recalculator.h"
 #include "shell/Startup.h"
+#include "shell/ui/BullsCowsPanel.h"
 #include "shell/ui/MainMenuBar.h"
 #include "shell/ui/QtPrompt.h"
 #include "shell/ui/QtStatusSink.h"
 #include "shell/ui/ReportWindow.h"
 #include "shell/ui/ShellDialogs.h"
 #include "shell/ui/TFMyCal.h"
+#include "shell/ui/TaxCodePanel.h"
 #include "shell/ui/TFTE.h"
 #include "shell/ui/TMonthBox.h"
 #include "storage/ui/UiText.h"
@@ -68,11 +70,16 @@ TFSR::TFSR(Session& session, Options* options, std::string currentFolder, QWidge
     applySettings();
 }
 
-TFSR::~TFSR() = default;
+TFSR::~TFSR() {
+    // Children die after this object's own members; the MDI area must not
+    // call back into a half-destroyed frame when its windows go.
+    disconnect(mdi_, nullptr, this, nullptr);
+}
 
 QAction* TFSR::action(MenuId id) const { return menus_->action(id); }
 QMenu* TFSR::menu(MenuId id) const { return menus_->menu(id); }
 QAction* TFSR::button(MenuId id) const { return menus_->button(id); }
+QAction* TFSR::hiddenShortcut(MenuId id) const { return menus_->hiddenShortcut(id); }
 
 void TFSR::BuildToolBar() {
     toolBar_->addSeparator();
@@ -158,7 +165,8 @@ void TFSR::UpdateCommands() {
 
     for (MenuId id : {MenuId::Exit, MenuId::SelectMonth, MenuId::TileHorizontal, MenuId::TileVertical,
                       MenuId::Cascade, MenuId::Editor, MenuId::Notes, MenuId::About, MenuId::Developer,
-                      MenuId::UserInfo, MenuId::HelpContents, MenuId::Internet})
+                      MenuId::UserInfo, MenuId::HelpContents, MenuId::Internet, MenuId::TaxNumber,
+                      MenuId::BullsAndCows})
         menus_->setEnabled(id, true);
     menus_->setEnabled(MenuId::Calculator, static_cast<bool>(calculator_));
     menus_->setEnabled(MenuId::Calendar, static_cast<bool>(calendar_));
@@ -289,6 +297,16 @@ void TFSR::Command(MenuId id) {
     case MenuId::Settings: OpenSettings(); break;
     case MenuId::Calculator: OpenCalculator(); break;
     case MenuId::Calendar: OpenCalendar(); break;
+    case MenuId::BullsAndCows: {
+        BullsCowsPanel panel(this);
+        panel.exec();
+        break;
+    }
+    case MenuId::TaxNumber: {
+        TaxCodePanel panel(*status_, this);
+        panel.exec();
+        break;
+    }
     case MenuId::Recalculate: RecalculateLedger(); break;
     case MenuId::Print:
         if (ReportWindow* r = activeReport()) r->print();

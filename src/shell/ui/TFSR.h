@@ -52,6 +52,7 @@ public:
     QAction* action(MenuId id) const;
     QMenu* menu(MenuId id) const;
     QAction* button(MenuId id) const;
+    QAction* hiddenShortcut(MenuId id) const;
 
     // Show a window as a child of the frame and return its frame.
     QMdiSubWindow* addChild(QWidget* child);

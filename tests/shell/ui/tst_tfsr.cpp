@@ -145,6 +145,12 @@ private slots:
         session.rights.setLevel(RightsLevel::View);
         window->applySettings();
         QVERIFY(!window->action(MenuId::Archive)->isVisible());
+        // A hidden item is reached by its keys alone.
+        QVERIFY(!window->action(MenuId::TaxNumber)->isVisible());
+        QAction* keys = window->hiddenShortcut(MenuId::TaxNumber);
+        QVERIFY(keys && keys->isEnabled() && keys->isVisible());
+        QCOMPARE(keys->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+N")));
+        QVERIFY(window->actions().contains(keys));
         // Administrator-only items stay hidden without administrator mode.
         QVERIFY(!window->action(MenuId::DeleteLog)->isVisible());
     }

@@ -9,7 +9,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "shell/ui/BullsCowsPanel.h"
 #include "shell/ui/TFTE.h"
+#include "shell/ui/TaxCodePanel.h"
+#include "storage/common/StatusSink.h"
 #include "shell/ui/TFZapros.h"
 #include "shell/ui/TMFind.h"
 #include "storage/ui/UiText.h"
@@ -18,6 +21,16 @@ using namespace srw;
 using namespace srw::ui;
 
 namespace {
+class RecordingStatus : public StatusSink {
+public:
+    void ShowStatus(std::string_view text) override { line = text; }
+    void ProgressStart(std::string_view, std::int64_t) override {}
+    void ProgressStep(std::int64_t) override {}
+    void ProgressEnd() override {}
+    bool StatusBusy() const override { return false; }
+    std::string line;
+};
+
 std::string ReadBytes(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -91,6 +104,37 @@ private slots:
         QCOMPARE(choice.text(), QStringLiteral("лютий"));
     }
 
+    void taxCodePanelConvertsBothWays() {
+        RecordingStatus status;
+        TaxCodePanel panel(status);
+        panel.show();
+        QCOMPARE(QString::fromStdString(status.line),
+                 QStringLiteral("Введіть код платника та дізнаєтесь про його день народження!"));
+        panel.setCode(QStringLiteral("2845612375"));
+        panel.convert();
+        QCOMPARE(panel.birth(), QDate(1977, 11, 28));
+        QCOMPARE(panel.sex(), QStringLiteral("M"));
+        panel.setCode(QString());
+        panel.setBirth(QDate(1900, 1, 1));
+        panel.convert();
+        QCOMPARE(panel.code(), QStringLiteral("00001"));
+        panel.hide();
+        QVERIFY(status.line.empty());
+    }
+
+    void bullsAndCowsPanelPlaysAGame() {
+        BullsCowsPanel panel;
+        panel.setGame(*BullsAndCows::WithSecret("1234"));
+        panel.guess(QStringLiteral("1122"));
+        QVERIFY(panel.history().isEmpty());
+        QCOMPARE(panel.message(), QStringLiteral("Потрібно чотири різні цифри"));
+        panel.guess(QStringLiteral("1243"));
+        panel.guess(QStringLiteral("1234"));
+        QCOMPARE(panel.history(), QStringList({QStringLiteral("1: 1243 - биків 2, корів 2"),
+                                               QStringLiteral("2: 1234 - биків 4, корів 0")}));
+        QCOMPARE(panel.message(), QStringLiteral("Вгадано за 2 спроб(и)!"));
+    }
+
     void findDialogRelabelsAndReportsTheRequest() {
         TMFind dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Пошук"));
@@ -107,4 +151,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSmallTools)
-#include "tst_tfte.moc"
+#include "tst_smalltools.moc"
