@@ -18,12 +18,22 @@
 
 namespace {
 
-const std::string& Folder() {
-    static const std::string folder = [] {
+// One scratch folder per run, removed at exit.
+struct ScratchFolder {
+    ScratchFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "srw-fuzz-XXXXXX").string();
-        return std::string(::mkdtemp(tmpl.data()));
-    }();
-    return folder;
+        path = ::mkdtemp(tmpl.data());
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+const std::string& Folder() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 void Put(const std::string& path, const std::uint8_t* data, std::size_t size) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "storage/FileIo.h"
+#include "storage/PathResolver.h"
 #include "storage/Tdbf.h"
 #include "storage/common/CodePage.h"
 
@@ -76,6 +78,26 @@ int Info(Tdbf& t, Context& ctx) {
     return kExitOk;
 }
 
+// For a file the engine refuses: what its first 32 bytes claim, so that the
+// damage can be judged.
+void RawHeader(const std::string& name, Context& ctx) {
+    auto path = PathResolver::Resolve(name);
+    if (!path) return;
+    FileIo& io = FileIo::Default();
+    const int fd = io.Open(*path, OpenMode::Read);
+    if (fd < 0) return;
+    std::uint8_t h[32] = {};
+    const ssize_t got = io.ReadAt(fd, h, sizeof h, 0);
+    const std::int64_t size = io.Size(fd);
+    io.Close(fd);
+    ctx.out << "file\t" << name << "\n" << "size\t" << size << "\n";
+    if (got < 12) return;
+    ctx.out << "version\t" << static_cast<int>(h[0]) << "\n"
+            << "records\t" << (h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<std::uint32_t>(h[7]) << 24)) << "\n"
+            << "header_length\t" << (h[8] | (h[9] << 8)) << "\n"
+            << "record_length\t" << (h[10] | (h[11] << 8)) << "\n";
+}
+
 int Dump(Tdbf& t, Context& ctx) {
     ctx.out << "#\tdeleted";
     for (int i = 0; i < t.FieldCount(); ++i) ctx.out << "\t" << DosToUtf8(t.Layout().FieldName(i));
@@ -112,6 +134,10 @@ int Run(const std::vector<std::string>& args, Context& ctx) {
     t.SetScrambled(a.has("scrambled"));
     if (!t.OpenRead()) {
         ctx.err << "srwcli dbf: " << t.ProblemText(Lang::Ukrainian) << "\n";
+        if (what == "info" && t.Problem() == DbfProblem::Damaged) {
+            RawHeader(t.FileName(), ctx);
+            ctx.out << "problem\t" << t.ProblemText(Lang::Ukrainian) << "\n";
+        }
         return kExitFail;
     }
     if (t.Problem() != DbfProblem::None) ctx.err << "srwcli dbf: " << t.ProblemText(Lang::Ukrainian) << "\n";

@@ -23,15 +23,17 @@
 //    holder of the writer lock knows every complete record;
 //  - nothing ever cuts the file below its complete records, except an
 //    explicit SetRecordCount, and that only under the writer lock;
-//  - header bytes 12..31 are written only by PatchReserved (under the lock);
-//    closing or unlocking rewrites bytes 1..7 only;
+//  - header bytes 12..31 are written only by PatchReserved/UpdateReserved
+//    (under the lock); closing or unlocking rewrites bytes 1..7 only;
 //  - a record is written together with the end mark in one write, so a
 //    process killed while appending leaves either the whole record or a
 //    torn tail shorter than a record, which is never counted.
 //
 // Reading: sequential reads in file mode fetch blocks of many records (one
 // system call per block, not per record); positioning (Go) and record locks
-// drop the block so that a record read after them is fresh. A reader also
+// drop the block so that a record read after them is fresh (a sequential
+// reader may see an in-place edit of another workstation up to one block
+// late, which no reader without a lock could tell apart). A reader also
 // sees records appended by others past the header count it read, up to the
 // end mark. Memory mode (LoadAll) reads the whole body with one call.
 //
@@ -42,6 +44,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -191,6 +194,11 @@ public:
     // Writes bytes into the reserved area (offset 0 = header byte 12) under
     // the writer lock, taking it for the call when it is not held.
     bool PatchReserved(std::size_t offset, std::span<const std::uint8_t> bytes);
+    // Read-modify-write of the reserved bytes as one step under the writer
+    // lock (month closing sets one bit of a set another workstation may be
+    // changing): reads them from the file, lets `change` edit them, and
+    // writes back the bytes that changed.
+    bool UpdateReserved(const std::function<void(std::array<std::uint8_t, 20>&)>& change);
 
     // Complete records in the file now (the end mark not counted); -1 on failure.
     std::int64_t RecordsOnDisk();

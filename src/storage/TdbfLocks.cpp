@@ -170,4 +170,26 @@ bool Tdbf::PatchReserved(std::size_t offset, std::span<const std::uint8_t> bytes
     return ok;
 }
 
+bool Tdbf::UpdateReserved(const std::function<void(std::array<std::uint8_t, 20>&)>& change) {
+    const bool took = !writerLocked_;
+    if (took && !AcquireWriterLock(lockWaitMs_)) return false;
+    auto before = ReadReserved();
+    bool ok = before.has_value();
+    if (ok) {
+        std::array<std::uint8_t, 20> after = *before;
+        change(after);
+        std::size_t first = 0, last = after.size();
+        while (first < last && after[first] == (*before)[first]) ++first;
+        while (last > first && after[last - 1] == (*before)[last - 1]) --last;
+        if (first < last) {
+            ok = io_.WriteAt(fd_, after.data() + first, last - first, static_cast<std::int64_t>(12 + first)) ==
+                 static_cast<ssize_t>(last - first);
+            if (ok) std::memcpy(layout_.Header() + 12, after.data(), after.size());
+        }
+    }
+    if (!ok) error_ = true;
+    if (took) ok = FinishAndRelease(false) && ok;
+    return ok;
+}
+
 } // namespace srw

@@ -44,6 +44,7 @@ check 0 "dump of a short file" "$cli" dbf dump "$work/t.dbf"
 head -c 20 "$work/t.dbf" >"$work/broken.dbf"
 check 1 "damaged header" "$cli" dbf info "$work/broken.dbf"
 [ -s "$work/err" ] || { echo "FAIL: no message for a damaged header"; fail=1; }
+grep -qx $'size\t20' "$work/out" && grep -q '^problem' "$work/out" || { echo "FAIL: info of a damaged header"; cat "$work/out"; fail=1; }
 check 1 "missing file" "$cli" dbf dump "$work/none.dbf"
 check 2 "no file" "$cli" dbf info
 check 2 "bad subcommand" "$cli" dbf frob "$work/t.dbf"

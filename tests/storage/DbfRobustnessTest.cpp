@@ -181,6 +181,14 @@ TEST(DbfRobustness, HeaderWritesLeaveReservedBytesToTheirOwners) {
     EXPECT_EQ(bytes[4], 3);
     for (int i = 13; i < 32; ++i) EXPECT_EQ(bytes[i], 0) << i;
 
+    // Closing April as one step: the bit set of March stays.
+    Tdbf owner;
+    owner.SetFileName(path);
+    ASSERT_TRUE(owner.OpenWrite());
+    ASSERT_TRUE(owner.UpdateReserved([](std::array<std::uint8_t, 20>& r) { r[0] |= 1 << 4; }));
+    owner.Close();
+    EXPECT_EQ(ReadAll(path)[12], 0x18);
+
     Tdbf r;
     r.SetFileName(path);
     ASSERT_TRUE(r.OpenRead());
@@ -213,6 +221,33 @@ TEST(DbfRobustness, AppendRereadsTheCountUnderTheLock) {
     EXPECT_EQ(r.GetField("A"), "late  ");
     ASSERT_TRUE(r.ReadNext());
     EXPECT_EQ(r.GetField("A"), "early ");
+}
+
+TEST(DbfRobustness, AReaderSeesRecordsAppendedAfterItReachedTheEnd) {
+    TempDir dir;
+    const std::string path = MakeTable(dir, "j.dbf", 300);
+    Tdbf reader, writer;
+    reader.SetFileName(path);
+    writer.SetFileName(path);
+    ASSERT_TRUE(reader.OpenRead());
+    ASSERT_TRUE(writer.OpenWrite());
+    int n = 0;
+    while (reader.ReadNext()) ++n;
+    EXPECT_EQ(n, 300);
+    writer.SetField("N", "301");
+    ASSERT_TRUE(writer.Append());
+    ASSERT_TRUE(reader.ReadNext());  // past the count it read at opening
+    EXPECT_EQ(reader.RecordNumber(), 301);
+    EXPECT_EQ(reader.GetField("N"), "  301");
+    EXPECT_FALSE(reader.ReadNext());
+    // After Go the record is read afresh, not from the read-ahead block.
+    writer.SetField("N", "7777");
+    ASSERT_TRUE(writer.Go(5));
+    ASSERT_TRUE(writer.WriteCurrent());
+    ASSERT_TRUE(reader.Go(5));
+    ASSERT_TRUE(reader.ReadNext());
+    EXPECT_EQ(reader.GetField("N"), " 7777");
+    EXPECT_FALSE(reader.Error());
 }
 
 TEST(DbfRobustness, CompleteRecordsPastTheCountAreAdoptedUnderTheLock) {
