@@ -15,9 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "balances/MbCalcRecalculator.h"
+#include "balances/ui/TFMBCalc.h"
 #include "ledger/Options.h"
+#include "ledger/UserRegistry.h"
 #include "shell/BatchPrompt.h"
 #include "shell/CommandLine.h"
+#include "shell/FileWorkLog.h"
+#include "shell/Login.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
 #include "shell/StartupFiles.h"
@@ -25,6 +30,7 @@
 #include "shell/ui/QtPrompt.h"
 #include "shell/ui/QtStatusSink.h"
 #include "shell/ui/ShellStartupHost.h"
+#include "shell/ui/TFLogin.h"
 #include "shell/ui/TFSR.h"
 #include "storage/ui/UiText.h"
 
@@ -36,25 +42,46 @@ std::string CurrentFolder() {
     return ec ? std::string(".") : folder;
 }
 
-// The login of named users (users.dbf) is not part of this build. A folder
-// that has a users table is protected by it, so the program refuses to open
-// such a folder rather than let anyone in without a password.
-bool LoginAllowsStart(const std::string& folder, srw::UserPrompt& prompt, srw::UserInfo& user) {
-    (void)user;
-    if (srw::FindFileNoCase(folder, "users.dbf").empty()) return true;
-    prompt.Message(srw::MessageKind::Error,
-                   "Вхід користувачів (users.dbf) у цій збірці програми недоступний: папку даних не відкрито.\r"
-                   "Вход пользователей (users.dbf) в этой сборке программы недоступен: папка данных не открыта.");
-    return false;
+// An unattended run has no one to type a password: a folder with a users
+// table lets it in only as the user the administrator named (Login.h).
+bool UnattendedLogin(std::string& folder, srw::UserPrompt& prompt, srw::Session& session) {
+    if (!srw::Login::Required(folder)) return true;
+    const srw::Lang lang = srw::SessionFileLanguage(folder);
+    session.lang = lang;
+    const srw::LoginOutcome outcome = srw::Login::Unattended(folder, srw::kUnattendedUserFile, lang);
+    if (srw::Result r = srw::TakeOverLogin(outcome, session, folder); !r) {
+        prompt.Message(srw::MessageKind::Error, r.message());
+        return false;
+    }
+    return true;
+}
+
+// What the General Ledger calculator needs from this run, asked at every
+// recalculation: the settings, folder and rights may change meanwhile.
+srw::MbSetup LedgerSetup(const srw::Options& options, const std::string& folder, const srw::Session& session,
+                         srw::UserPrompt* prompt) {
+    srw::MbSetup s;
+    s.options = &options;
+    s.currentFolder = folder;
+    s.mayRecalc = session.rights.chiefAccountant();
+    s.administrator = session.rights.administrator();
+    s.userName = session.user.nick.empty() ? srw::FileWorkLog::UserName() : session.user.nick;
+    const std::string tran = srw::Options::ResolveFolder(options.TranFolder(), folder);
+    const std::filesystem::path logFolder = tran.empty() ? std::filesystem::path(folder) : std::filesystem::path(tran);
+    s.log = [logFolder](std::string_view text) { return srw::FileWorkLog(logFolder).Append(text); };
+    s.logTail = [logFolder] { return srw::FileWorkLog(logFolder).ReadTail(); };
+    s.prompt = prompt;
+    return s;
 }
 
 int RunUnattended(const srw::CommandLine& commandLine) {
-    const std::string folder = CurrentFolder();
+    std::string folder = CurrentFolder();
     srw::BatchPrompt prompt(std::cerr);
     srw::TerminalStatus status(std::cerr, isatty(STDERR_FILENO) != 0);
     srw::Session session;
-    if (!LoginAllowsStart(folder, prompt, session.user)) return srw::kExitFailure;
+    if (!UnattendedLogin(folder, prompt, session)) return srw::kExitFailure;
     srw::Options options;
+    srw::RegisterLedgerRecalculator([&] { return LedgerSetup(options, folder, session, &prompt); });
     srw::ui::ShellStartupHost host(options, session, folder, nullptr);
     srw::Startup startup(host, prompt, status);
     srw::StartupOutcome outcome = startup.Run(commandLine, session);
@@ -97,11 +124,23 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
     const srw::CommandLine commandLine = srw::ParseCommandLine(args);
 
-    const std::string folder = CurrentFolder();
+    std::string folder = CurrentFolder();
     srw::Session session;
-    {
+    if (srw::Login::Required(folder)) {
+        // The login comes first: the user's record may name the folder whose
+        // settings and data this run works with.
+        const srw::Lang lang = srw::SessionFileLanguage(folder);
+        srw::ui::SetUiLanguage(lang);
+        session.lang = lang;
         srw::ui::QtPrompt prompt;
-        if (!LoginAllowsStart(folder, prompt, session.user)) return srw::kExitFailure;
+        srw::UserRegistry registry;
+        srw::LoginOutcome outcome;
+        if (!srw::ui::RunLogin(folder, lang, prompt, registry, outcome)) return srw::kExitFailure;
+        if (srw::Result r = srw::TakeOverLogin(outcome, session, folder); !r) {
+            prompt.Message(srw::MessageKind::Error, r.message());
+            return srw::kExitFailure;
+        }
+        if (!outcome.warning.empty()) prompt.Message(srw::MessageKind::Warning, outcome.warning);
     }
 
     std::unique_ptr<QSplashScreen> splash;
@@ -112,6 +151,11 @@ int main(int argc, char** argv) {
     }
     srw::Options options;
     srw::ui::TFSR window(session, &options, folder);
+    // The permanent recalculation window is the program's calculator ("/R",
+    // "пересчет остатков"): it runs the months on a worker with its abort button.
+    srw::ui::TFMBCalc mbCalc([&] { return LedgerSetup(options, folder, session, &window.prompt()); },
+                             &window.prompt());
+    srw::RegisterRecalculator(&mbCalc);
     // Questions of the start (password, messages) must not hide behind it.
     splash.reset();
 

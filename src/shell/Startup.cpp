@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "ledger/Options.h"
 #include "shell/Recalculator.h"
 #include "shell/StartupFiles.h"
 #include "shell/WorkLog.h"
@@ -20,6 +21,20 @@ Result RecalculateMonths(const Session& session, Recalculator* recalculator, int
                                              "Неверный месяц пересчета")));
     if (fromMonth > toMonth) return Result::Ok();
     return recalculator->Recalculate(session.period.year(), fromMonth, toMonth, status);
+}
+
+Result TakeOverLogin(const LoginOutcome& outcome, Session& session, std::string& currentFolder) {
+    if (!outcome.ok) return Result::Fail(outcome.message);
+    if (Result r = Login::EnterUserFolder(outcome, currentFolder, session.lang); !r) return r;
+    session.user = outcome.user;
+    return Result::Ok();
+}
+
+Lang SessionFileLanguage(const std::string& folder) {
+    const std::filesystem::path file = FindFileNoCase(folder, kSessionFileName);
+    Options options;
+    if (file.empty() || !options.LoadFile(file.string())) return Lang::Ukrainian;
+    return options.Language();
 }
 
 Startup::Startup(StartupHost& host, UserPrompt& prompt, StatusSink& status)

@@ -1,7 +1,10 @@
 #pragma once
 // The start of the program, without windows.
 //
-// Order matters and is fixed here so a test can drive it:
+// Order matters and is fixed here so a test can drive it. Before all of it
+// the program runs the login (Login.h, TakeOverLogin below): a user's
+// record may switch the current folder, and so decide which settings are
+// read at all.
 //   1. read the settings (nothing is written yet);
 //   2. the stop file: when present the run ends before anything is logged,
 //      created or asked - the administrator wants the data left alone;
@@ -20,6 +23,7 @@
 #include <filesystem>
 
 #include "shell/CommandLine.h"
+#include "shell/Login.h"
 #include "shell/Session.h"
 #include "storage/common/Result.h"
 #include "storage/common/StatusSink.h"
@@ -88,6 +92,15 @@ private:
 // nothing to do when fromMonth is after toMonth.
 Result RecalculateMonths(const Session& session, Recalculator* recalculator, int fromMonth, int toMonth,
                          StatusSink& status);
+
+// Before the start: the login's outcome taken over by the session (the
+// user's values) and the user's folder made the current folder, so that the
+// settings, the log and the data read next are that user's.
+Result TakeOverLogin(const LoginOutcome& outcome, Session& session, std::string& currentFolder);
+
+// The interface language of the session file of `folder`, for the login's
+// words before the settings are read; Ukrainian when there is none.
+Lang SessionFileLanguage(const std::string& folder);
 
 // The message when no calculator is linked in.
 std::string RecalcUnavailableText(Lang lang);

@@ -17,7 +17,9 @@
 #include "ledger/Options.h"
 #include "shell/Recalculator.h"
 #include "shell/Startup.h"
+#include "shell/FileWorkLog.h"
 #include "shell/ui/BullsCowsPanel.h"
+#include "shell/ui/LogPanel.h"
 #include "shell/ui/MainMenuBar.h"
 #include "shell/ui/QtPrompt.h"
 #include "shell/ui/QtStatusSink.h"
@@ -65,6 +67,13 @@ TFSR::TFSR(Session& session, Options* options, std::string currentFolder, QWidge
     auto* calendar = new TFMyCal(this);
     calendar->hide();
     calendar_ = calendar;
+    logPanel_ = new LogPanel(this);
+    addDockWidget(Qt::BottomDockWidgetArea, logPanel_);
+    logPanel_->hide();
+    whoIsWorkingKeys_ = new QAction(this);
+    whoIsWorkingKeys_->setShortcut(action(MenuId::WhoIsWorking)->shortcut());
+    addAction(whoIsWorkingKeys_);
+    connect(whoIsWorkingKeys_, &QAction::triggered, this, &TFSR::showWhoIsWorking);
     FillYearBox();
     monthBox_->setMonth(session_.period.month());
     applySettings();
@@ -166,8 +175,9 @@ void TFSR::UpdateCommands() {
     for (MenuId id : {MenuId::Exit, MenuId::SelectMonth, MenuId::TileHorizontal, MenuId::TileVertical,
                       MenuId::Cascade, MenuId::Editor, MenuId::Notes, MenuId::About, MenuId::Developer,
                       MenuId::UserInfo, MenuId::HelpContents, MenuId::Internet, MenuId::TaxNumber,
-                      MenuId::BullsAndCows})
+                      MenuId::BullsAndCows, MenuId::WhoIsWorking})
         menus_->setEnabled(id, true);
+    menus_->setEnabled(MenuId::DeleteLog, rights.administrator());
     menus_->setEnabled(MenuId::Calculator, static_cast<bool>(calculator_));
     menus_->setEnabled(MenuId::Calendar, static_cast<bool>(calendar_));
     menus_->setEnabled(MenuId::ChangePassword, options_ != nullptr);
@@ -182,6 +192,8 @@ void TFSR::UpdateCommands() {
     menus_->setVisible(MenuId::Archive, rights.chiefAccountant());
     const bool special = rights.administrator() || (options_ && options_->GetBool("cfgA"));
     menus_->setVisible(MenuId::Special, special);
+    // Only one of the two may hold the keys at a time, or neither answers.
+    if (whoIsWorkingKeys_) whoIsWorkingKeys_->setEnabled(!special);
     for (MenuId id : {MenuId::DeleteLog, MenuId::MergeRests, MenuId::DosGoodsImport, MenuId::RemoveUnusedObjects})
         menus_->setVisible(id, rights.administrator());
     // Filled from data of later pieces of work; hidden while they are empty.
@@ -308,6 +320,8 @@ void TFSR::Command(MenuId id) {
         break;
     }
     case MenuId::Recalculate: RecalculateLedger(); break;
+    case MenuId::WhoIsWorking: showWhoIsWorking(); break;
+    case MenuId::DeleteLog: deleteLog(); break;
     case MenuId::Print:
         if (ReportWindow* r = activeReport()) r->print();
         break;
@@ -360,6 +374,31 @@ void TFSR::RecalculateLedger() {
     if (!r) prompt_->Message(MessageKind::Error, r.message());
     for (QMdiSubWindow* w : mdi_->subWindowList())
         if (auto* report = dynamic_cast<ReportWindow*>(w->widget())) report->reread();
+}
+
+std::string TFSR::transactionsFolder() const {
+    return options_ ? Options::ResolveFolder(options_->TranFolder(), folder_) : folder_;
+}
+
+void TFSR::showWhoIsWorking() {
+    logPanel_->setLogFolder(transactionsFolder());
+    logPanel_->refresh();
+    logPanel_->show();
+    logPanel_->raise();
+}
+
+void TFSR::deleteLog() {
+    // The rights are asked here too: the keys reach the command even when
+    // its menu item is hidden.
+    if (!session_.rights.administrator()) return;
+    const Lang lang = session_.lang;
+    if (!prompt_->YesNo(Pick(lang, "Видалити файл протоколу роботи всіх робочих місць?",
+                             "Удалить файл протокола работы всех рабочих мест?")))
+        return;
+    Result r = FileWorkLog(transactionsFolder()).Delete(lang);
+    if (r) prompt_->Message(MessageKind::Info, FileWorkLog::DeletedText(lang));
+    else prompt_->Message(MessageKind::Error, r.message());
+    if (logPanel_->isVisible()) logPanel_->refresh();
 }
 
 QWidget* TFSR::openTextEditor(const QString& path) {

@@ -29,6 +29,7 @@ class Options;
 
 namespace srw::ui {
 
+class LogPanel;
 class MainMenuBar;
 class QtPrompt;
 class QtStatusSink;
@@ -78,6 +79,15 @@ public:
     // Open a text file in a new editor window.
     QWidget* openTextEditor(const QString& path = {});
 
+    // The work log panel (hidden until asked for) and its commands: "кто
+    // сейчас работает?" fills and shows it; "удалить файл протокола"
+    // (administrator only, after a question) deletes the log.
+    LogPanel* logPanel() const { return logPanel_; }
+    void showWhoIsWorking();
+    void deleteLog();
+    // Where the work log lives: the transactions folder of the settings.
+    std::string transactionsFolder() const;
+
 signals:
     // The working year changed: holders of the year's data reload.
     void workingYearChanged(int year);
@@ -118,6 +128,10 @@ private:
     std::unique_ptr<QtPrompt> prompt_;
     QPointer<QWidget> calculator_;
     QPointer<QWidget> calendar_;
+    LogPanel* logPanel_ = nullptr;
+    // The keys of "кто сейчас работает?" while its menu ("спец. функции")
+    // is hidden, when the menu item cannot answer them.
+    QAction* whoIsWorkingKeys_ = nullptr;
     bool closing_ = false;
 };
 
