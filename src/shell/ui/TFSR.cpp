@@ -14,13 +14,17 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "ledger/Chart.h"
+#include "ledger/ChartFile.h"
 #include "ledger/Options.h"
+#include "ledger/ui/TFPlan.h"
 #include "shell/Recalculator.h"
 #include "shell/Startup.h"
 #include "shell/FileWorkLog.h"
 #include "shell/ui/BullsCowsPanel.h"
 #include "shell/ui/LogPanel.h"
 #include "shell/ui/MainMenuBar.h"
+#include "shell/ui/QtClipboard.h"
 #include "shell/ui/QtPrompt.h"
 #include "shell/ui/QtStatusSink.h"
 #include "shell/ui/ReportWindow.h"
@@ -29,6 +33,7 @@
 #include "shell/ui/TaxCodePanel.h"
 #include "shell/ui/TFTE.h"
 #include "shell/ui/TMonthBox.h"
+#include "storage/common/UserPrompt.h"
 #include "storage/ui/UiText.h"
 #include "templates/ui/TFCalc.h"
 
@@ -74,9 +79,38 @@ TFSR::TFSR(Session& session, Options* options, std::string currentFolder, QWidge
     whoIsWorkingKeys_->setShortcut(action(MenuId::WhoIsWorking)->shortcut());
     addAction(whoIsWorkingKeys_);
     connect(whoIsWorkingKeys_, &QAction::triggered, this, &TFSR::showWhoIsWorking);
+    chart_ = std::make_unique<Chart>();
+    clipboard_ = std::make_unique<QtClipboard>();
+    LoadChart();
+    connect(this, &TFSR::workingYearChanged, this, [this] { LoadChart(); });
     FillYearBox();
     monthBox_->setMonth(session_.period.month());
     applySettings();
+}
+
+void TFSR::LoadChart() {
+    chart_->Clear();
+    if (!options_) return;
+    // Loaded quietly: a folder without a chart is an ordinary first start,
+    // and the chart window lets the user make one.
+    ScriptedPrompt quiet;
+    ChartFile file(transactionsFolder(), session_.period.year());
+    file.Load(*chart_, options_->GetBool("OldPlan"), quiet, UiLanguage());
+    UpdateCommands();
+}
+
+QWidget* TFSR::openChart() {
+    if (!options_) return nullptr;
+    if (chartWindow_) {
+        mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(chartWindow_->parentWidget()));
+        return chartWindow_;
+    }
+    auto* window = new TFPlan(*chart_, ChartFile(transactionsFolder(), session_.period.year()), *options_, *prompt_,
+                              *clipboard_);
+    window->setAdminMode(session_.rights.administrator());
+    chartWindow_ = window;
+    addChild(window);
+    return window;
 }
 
 TFSR::~TFSR() {
@@ -182,6 +216,7 @@ void TFSR::UpdateCommands() {
     menus_->setEnabled(MenuId::Calendar, static_cast<bool>(calendar_));
     menus_->setEnabled(MenuId::ChangePassword, options_ != nullptr);
     menus_->setEnabled(MenuId::Settings, options_ != nullptr);
+    menus_->setEnabled(MenuId::ChartOfAccounts, options_ != nullptr);
     menus_->setEnabled(MenuId::Recalculate, rights.chiefAccountant() && RegisteredRecalculator() != nullptr);
 
     ReportWindow* report = activeReport();
@@ -320,6 +355,7 @@ void TFSR::Command(MenuId id) {
         break;
     }
     case MenuId::Recalculate: RecalculateLedger(); break;
+    case MenuId::ChartOfAccounts: openChart(); break;
     case MenuId::WhoIsWorking: showWhoIsWorking(); break;
     case MenuId::DeleteLog: deleteLog(); break;
     case MenuId::Print:

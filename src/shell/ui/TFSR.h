@@ -24,6 +24,7 @@ class QProgressBar;
 class QToolBar;
 
 namespace srw {
+class Chart;
 class Options;
 }
 
@@ -88,6 +89,12 @@ public:
     // Where the work log lives: the transactions folder of the settings.
     std::string transactionsFolder() const;
 
+    // The chart of accounts of the working year, loaded with the frame and
+    // again when the year changes; empty without settings or a chart file.
+    Chart& chart() { return *chart_; }
+    // Opens the chart window ("план счетов"), one instance.
+    QWidget* openChart();
+
 signals:
     // The working year changed: holders of the year's data reload.
     void workingYearChanged(int year);
@@ -111,6 +118,7 @@ private:
     void OpenCalculator();
     void OpenCalendar();
     void RecalculateLedger();
+    void LoadChart();
 
     Session& session_;
     Options* options_;
@@ -129,6 +137,9 @@ private:
     QPointer<QWidget> calculator_;
     QPointer<QWidget> calendar_;
     LogPanel* logPanel_ = nullptr;
+    std::unique_ptr<Chart> chart_;
+    std::unique_ptr<class QtClipboard> clipboard_;
+    QPointer<QWidget> chartWindow_;
     // The keys of "кто сейчас работает?" while its menu ("спец. функции")
     // is hidden, when the menu item cannot answer them.
     QAction* whoIsWorkingKeys_ = nullptr;

@@ -104,7 +104,6 @@ private slots:
             const char* keys;
         };
         const Item later[] = {{MenuId::Operations, "операции", "Ctrl+O"},
-                              {MenuId::ChartOfAccounts, "план счетов", "Alt+S"},
                               {MenuId::TransactionDirectory, "проводки", "Alt+T"},
                               {MenuId::Directories, "справочники", "Alt+W"},
                               {MenuId::CloseMonth, "закрыть месяц", ""},
@@ -123,7 +122,7 @@ private slots:
             QVERIFY(!window->button(id)->isEnabled());
         // What this build does is enabled.
         for (MenuId id : {MenuId::Exit, MenuId::SelectMonth, MenuId::Editor, MenuId::Cascade, MenuId::Settings,
-                          MenuId::About})
+                          MenuId::About, MenuId::ChartOfAccounts})
             QVERIFY(window->action(id)->isEnabled());
         QCOMPARE(window->action(MenuId::Settings)->shortcut(), QKeySequence(QStringLiteral("Ctrl+F8")));
         // The calculator is a permanent window, shown by its command.
@@ -153,6 +152,16 @@ private slots:
         QVERIFY(window->actions().contains(keys));
         // Administrator-only items stay hidden without administrator mode.
         QVERIFY(!window->action(MenuId::DeleteLog)->isVisible());
+    }
+
+    void chartCommandOpensOneChartWindow() {
+        QAction* chart = window->action(MenuId::ChartOfAccounts);
+        QCOMPARE(chart->shortcut(), QKeySequence(QStringLiteral("Alt+S")));
+        chart->trigger();
+        QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(window->mdiArea()->activeSubWindow()->widget()->inherits("srw::ui::TFPlan"));
+        chart->trigger();  // the open window comes forward, no second one
+        QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
     }
 
     void languageSwitchRelabelsMenusAndOpenChildrenAtOnce() {
