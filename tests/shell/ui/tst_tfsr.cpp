@@ -1,3 +1,4 @@
+#include <QTemporaryDir>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -60,11 +61,18 @@ private slots:
         session.rights.setLevel(RightsLevel::Chief);
         options = std::make_unique<Options>();
         QVERIFY(options->Set("ConstOrgName", "ТОВ Ромашка"));
-        window = std::make_unique<TFSR>(session, options.get(), ".");
+        // The frame creates the year's chart file when there is none: give
+        // it a folder of its own.
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        window = std::make_unique<TFSR>(session, options.get(), folder->path().toStdString());
         window->resize(1800, 900);
         window->show();
     }
-    void cleanup() { window.reset(); }
+    void cleanup() {
+        window.reset();
+        folder.reset();
+    }
 
     void showsTitleToolBarSelectorsAndStatusLine() {
         QCOMPARE(window->windowTitle(), QStringLiteral("Сальдор ТОВ Ромашка              <ivan>"));
@@ -260,6 +268,7 @@ private:
     Session session;
     std::unique_ptr<Options> options;
     std::unique_ptr<TFSR> window;
+    std::unique_ptr<QTemporaryDir> folder;
 };
 
 QTEST_MAIN(TestTFSR)
