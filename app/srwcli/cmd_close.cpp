@@ -1,0 +1,177 @@
+// srwcli close-month --year Y --month M [--reopen]: closes (or reopens) a
+// month for entry in the data folder of the current directory, and prints
+// the closed-month set afterwards: one line per month, "MM<TAB>closed" or
+// "MM<TAB>open".
+// srwcli year-end --year Y [--recalc]: carries the closing figures of
+// December of Y into Y + 1 (the chart's opening balances, the analytic
+// opening rests, the directory list). The command line is the
+// confirmation; any other question cannot be answered here. A ledger that
+// is not current up to December stops the run, unless --recalc asks for the
+// stale months to be recalculated first. Prints "Y+1<TAB>done", or
+// "Y+1<TAB>incomplete" (exit 1) when something was not carried.
+//
+// Both need the rights "Сальдор" in the folder's settings.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliCommand.h"
+#include "balances/ClsMnth.h"
+#include "balances/ClsMnthLedgerMb.h"
+#include "balances/MbCalcSetup.h"
+#include "balances/TAnCalc.h"
+#include "balances/YearEnd.h"
+#include "ledger/Options.h"
+#include "ledger/Tans.h"
+
+namespace srw::cli {
+
+namespace {
+
+std::string CurrentFolder() {
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+int RunCloseMonth(const std::vector<std::string>& argv, Context& ctx) {
+    const Command& self = *Registry::Find("close-month");
+    Args args(argv, {"year", "month"}, {"reopen"});
+    const auto year = args.integer("year", 1900, 2099);
+    const auto month = args.integer("month", 1, 12);
+    if (!args.ok()) return UsageError(ctx, self, args.error());
+    if (!year || !month) return UsageError(ctx, self, "--year and --month are required");
+    if (!args.positional().empty()) return UsageError(ctx, self, "unexpected " + args.positional().front());
+
+    const std::string cwd = CurrentFolder();
+    Options options;
+    options.Load(cwd);
+    JournalEnv env = JournalEnv::FromOptions(options, cwd, *year, *month);
+    env.prompt = &ctx.prompt;
+    env.status = &ctx.status;
+    ClsMnth cls(env, options, false, ctx.prompt);
+    if (Result r = cls.MayRun(); !r) {
+        ctx.err << "srwcli close-month: " << r.message() << "\n";
+        return kExitFail;
+    }
+    ClosedMonths shown;
+    switch (cls.Load(shown)) {
+    case ClosedMonthsState::Missing:
+        ctx.err << "srwcli close-month: " << ClsMnth::NoLedgerText(env.lang) << "\n";
+        return kExitFail;
+    case ClosedMonthsState::Unreadable:
+        ctx.err << "srwcli close-month: " << cls.LedgerFileA() << ": cannot be read\n";
+        return kExitFail;
+    case ClosedMonthsState::Present: break;
+    }
+    ClosedMonths wanted = shown;
+    wanted.SetClosed(*month, !args.has("reopen"));
+    ClosedMonths now;
+    const Result r = cls.Save(shown, wanted, &now);
+    if (!r) {
+        ctx.err << "srwcli close-month: " << r.message() << "\n";
+        cls.Load(now);   // what the file holds after the failure
+    }
+    for (int m = 1; m <= 12; ++m)
+        ctx.out << (m < 10 ? "0" : "") << m << '\t' << (now.IsClosed(m) ? "closed" : "open") << "\n";
+    return r ? kExitOk : kExitFail;
+}
+
+// The person who typed the command has confirmed the transfer; every other
+// question goes to the terminal's prompt, which cannot answer it.
+class ConfirmedPrompt final : public UserPrompt {
+public:
+    ConfirmedPrompt(UserPrompt& inner, std::string confirm) : inner_(inner), confirm_(std::move(confirm)) {}
+    void Message(MessageKind kind, std::string_view text) override { inner_.Message(kind, text); }
+    bool OkCancel(std::string_view text) override { return text == confirm_ || inner_.OkCancel(text); }
+    bool YesNo(std::string_view text) override { return inner_.YesNo(text); }
+    std::optional<std::string> AskValue(std::string_view q, std::string_view d) override { return inner_.AskValue(q, d); }
+    bool Interactive() const override { return inner_.Interactive(); }
+
+private:
+    UserPrompt& inner_;
+    std::string confirm_;
+};
+
+int RunYearEnd(const std::vector<std::string>& argv, Context& ctx) {
+    const Command& self = *Registry::Find("year-end");
+    Args args(argv, {"year"}, {"recalc"});
+    const auto year = args.integer("year", 1900, 2098);
+    if (!args.ok()) return UsageError(ctx, self, args.error());
+    if (!year) return UsageError(ctx, self, "--year is required");
+    if (!args.positional().empty()) return UsageError(ctx, self, "unexpected " + args.positional().front());
+
+    const std::string cwd = CurrentFolder();
+    Options options;
+    options.Load(cwd);
+    const Lang lang = options.Language();
+    ConfirmedPrompt prompt(ctx.prompt, YearEnd::ConfirmText(lang, *year + 1));
+    if (!options.Allows(Right::Chief, false)) {
+        ctx.err << "srwcli year-end: "
+                << Pick(lang, "Ця дія доступна лише з правами \"Сальдор\" (головний бухгалтер)",
+                        "Это действие доступно только с правами \"Сальдор\" (главный бухгалтер)")
+                << "\n";
+        return kExitFail;
+    }
+
+    MbSetup setup;
+    setup.options = &options;
+    setup.currentFolder = cwd;
+    setup.mayRecalc = true;
+    setup.prompt = &prompt;
+    MbRun run;
+    if (Result r = MbRun::Prepare(setup, *year, 12, &ctx.status, run); !r) {
+        ctx.err << "srwcli year-end: " << r.message() << "\n";
+        return kExitFail;
+    }
+    if (args.has("recalc")) {
+        if (const int first = run.Calc().FirstMonthToCalc(); first <= 12) {
+            if (Result r = run.Calc().RecalcMonths(first, 12); !r) {
+                ctx.err << "srwcli year-end: " << r.message() << "\n";
+                return kExitFail;
+            }
+        }
+    }
+    AnEnv an = AnEnv::FromOptions(options, run.ChartOf(), cwd, *year, 12);
+    an.journal.prompt = &prompt;
+    ClsMnthLedgerMb ledger(run.Calc(), an);
+
+    JournalEnv env = run.Env().journal;
+    env.prompt = &prompt;
+    TansSettings ts;
+    ts.currentFolder = cwd;
+    ts.dataFolder = env.tranFolder;
+    ts.descriptorFolder = Options::ResolveFolder(options.DefFolder(), cwd);
+    ts.lang = lang;
+    ts.year = *year;
+    ts.month = 12;
+    TANS tans(ts, prompt);
+    tans.LoadRegistry();
+
+    YearEnd yearEnd(env, options, false, run.ChartOf(), ledger, prompt);
+    yearEnd.SetDirectories(&tans);
+    const YearEnd::Report report = yearEnd.Run();
+    switch (report.outcome) {
+    case YearEnd::Outcome::Done:
+        ctx.out << *year + 1 << "\tdone\n";
+        return kExitOk;
+    case YearEnd::Outcome::DoneIncomplete:
+        ctx.out << *year + 1 << "\tincomplete\n";
+        return kExitFail;
+    case YearEnd::Outcome::Cancelled:
+        ctx.err << "srwcli year-end: stopped; the General Ledger of " << *year
+                << " is not current up to December (recalculate it first, or give --recalc)\n";
+        return kExitFail;
+    default:
+        return kExitFail;   // the reason was told through the prompt
+    }
+}
+
+} // namespace
+
+SRW_CLI_COMMAND(close_month, "close-month", "--year Y --month M [--reopen]",
+                "close a month for entry (or reopen it); prints the closed months", RunCloseMonth);
+SRW_CLI_COMMAND(year_end, "year-end", "--year Y [--recalc]",
+                "carry December's closing figures of year Y into year Y+1", RunYearEnd);
+
+} // namespace srw::cli

@@ -1,0 +1,308 @@
+#include "balances/MbCalc.h"
+
+#include <cmath>
+
+#include <algorithm>
+
+#include "balances/MbCalcStamp.h"
+#include "balances/TOborot.h"
+#include "ledger/Chart.h"
+#include "ledger/TTran.h"
+#include "storage/common/Dates.h"
+
+namespace srw {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+
+double Zeroed(double v) { return std::fabs(v) < kEps ? 0.0 : v; }
+
+void Net(double& debit, double& credit) {
+    if (debit > credit) {
+        debit -= credit;
+        credit = 0;
+    } else {
+        credit -= debit;
+        debit = 0;
+    }
+}
+
+// Closing rests of one row from its opening rests and turnovers.
+void CloseByType(obitem& it) {
+    const double d = it.openDebit - it.openCredit + it.turnDebit - it.turnCredit;
+    it.closeDebit = 0;
+    it.closeCredit = 0;
+    switch (it.type) {
+    case 'A': it.closeDebit = d; break;
+    case 'P': it.closeCredit = -d; break;
+    case 'R':
+        if (std::fabs(it.turnDebit) + std::fabs(it.turnCredit) <= kEps) {
+            it.closeDebit = it.openDebit;
+            it.closeCredit = it.openCredit;
+            break;
+        }
+        [[fallthrough]];
+    default:
+        if (d > kEps) it.closeDebit = d;
+        else it.closeCredit = -d;
+    }
+}
+
+void ApplyExpansion(std::vector<obitem>& items, const std::vector<mbexprec>& c, int month) {
+    for (obitem& it : items) {
+        if (static_cast<unsigned char>(it.letter) > ' ' || it.type != 'R' || it.IsSummary()) continue;
+        double b = 0;
+        for (const mbexprec& r : c)
+            if (r.month == month && CodeMatches(r.code, it.code)) {
+                b = r.sum;
+                break;
+            }
+        if (std::fabs(b) <= kEps) continue;
+        Net(it.closeDebit, it.closeCredit);
+        it.closeDebit += b;
+        it.closeCredit += b;
+    }
+}
+
+void RollUp(std::vector<obitem>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        obitem& s = items[i];
+        if (!s.IsSummary()) continue;
+        s.turnDebit = s.turnCredit = s.closeDebit = s.closeCredit = 0;
+        std::size_t j = i + 1;
+        for (; j < items.size() && items[j].code.account() == s.code.account(); ++j) {
+            const obitem& sub = items[j];
+            if (sub.type == 'F' && s.type != 'F') continue;
+            s.turnDebit += sub.turnDebit;
+            s.turnCredit += sub.turnCredit;
+            s.closeDebit += sub.closeDebit;
+            s.closeCredit += sub.closeCredit;
+        }
+        if (s.type == 'S') Net(s.closeDebit, s.closeCredit);
+        i = j - 1;
+    }
+}
+
+} // namespace
+
+std::string MbCalc::AbortText(Lang lang) {
+    return std::string(Pick(lang,
+                            "Розрахунок Головної Книги не закінчено!\r\rЗвіт, що буде сформовано, може бути не "
+                            "остаточним\rі потребує перерахунку",
+                            "Пересчет Главной Книги не был завершен!\r\rПолученные итоги могут быть не "
+                            "окончательными\rи нуждаются в пересчете"));
+}
+
+LedgerFile MbCalc::Files() const { return LedgerFile(env_.journal.tranFolder, env_.journal.year); }
+
+bool MbCalc::Aborted() const { return env_.journal.status && env_.journal.status->AbortRequested(); }
+
+void MbCalc::Info(const std::string& text) {
+    info_ = text;
+    if (env_.observer) env_.observer->Info(info_);
+    // The status line shows the step alone; the window keeps all the lines.
+    const std::size_t cut = text.rfind('\r');
+    if (env_.journal.status) env_.journal.status->ShowStatus(cut == std::string::npos ? text : text.substr(cut + 1));
+}
+
+void MbCalc::Progress(std::int64_t pos) {
+    if (env_.journal.status) env_.journal.status->ProgressStep(pos);
+}
+
+CalcOutcome MbCalc::CalcMonth(int month) {
+    if (month < 1 || month > 12 || !env_.chart || env_.chart->AccountCount() == 0)
+        return {CalcStatus::Failed, std::string(Pick(env_.journal.lang, "Неправильний місяць або порожній План рахунків",
+                                                     "Неверный месяц или пустой План счетов"))};
+    std::string why;
+    const bool own = !lock_;
+    if (own && !AcquireRun(why)) return {CalcStatus::Failed, why};
+    CalcOutcome out;
+    // Months missing before M are computed first: a block is never written
+    // after a gap, and never from rests of a month that does not exist.
+    TOborot probe(*env_.chart, Files(), env_.journal.prompt, env_.journal.lang);
+    const int valid = probe.ValidMonths();
+    if (valid < 0) out = {CalcStatus::Failed, OpenErrorText(env_.journal.lang, Files().Name('A'))};
+    for (int k = std::max(valid, 0) + 1; out.ok() && k < month; ++k) out = CalcOne(k);
+    if (out.ok()) out = CalcOne(month);
+    if (own) ReleaseRun();
+    return out;
+}
+
+CalcOutcome MbCalc::CalcOne(int M) {
+    const Lang lang = env_.journal.lang;
+    const Chart& chart = *env_.chart;
+    const LedgerFile files = Files();
+    StatusSink* status = env_.journal.status;
+    NullStatusSink silent;
+    StatusSink& sink = status ? *status : silent;
+    const CalcOutcome aborted{CalcStatus::Aborted, AbortText(lang)};
+
+    // 1. The table, the transactions, the labels.
+    TOborot ob(chart, files, env_.journal.prompt, lang);
+    JournalEnv jenv = env_.journal;
+    jenv.month = M;
+    jenv.status = nullptr;  // the window shows its own progress
+    TTran tran(jenv);
+    tran.SetYear(jenv.year);
+    tran.SetMonth(M);
+    Info(std::string(Pick(lang, "розраховуємо Головну книгу за ", "считаем Главную книгу за ")) +
+         MonthName(M, lang, false));
+    if (env_.observer) {
+        env_.observer->Account("");
+        env_.observer->TransactionsRead(0);
+    }
+    sink.ProgressStart(info_, 100);
+    struct EndProgress {
+        StatusSink& s;
+        ~EndProgress() { s.ProgressEnd(); }
+    } endProgress{sink};
+
+    // 2. Opening rests.
+    if (!ob.LoadRests(M - 1)) return {CalcStatus::Failed, OpenErrorText(lang, files.Name('A'))};
+
+    // 3. Transactions, stamped before they are read.
+    if (Aborted()) return aborted;
+    Info(info_ + "\r" + std::string(Pick(lang, "читаємо проводки...", "читаем проводки...")));
+    const std::string journal = JournalFileName(env_.journal, JournalKind::Accounting, jenv.year, M);
+    MonthStamp stamp = StampJournal(journal, M);
+    if (env_.analytic) env_.analytic->BeforeRead(M);
+    if (!tran.Read()) return {CalcStatus::Failed, tran.LastError()};
+    Progress(100);
+    if (env_.observer) env_.observer->TransactionsRead(tran.Count());
+
+    // 4. Posting.
+    if (Aborted()) return aborted;
+    Info(info_ + "\r" + std::string(Pick(lang, "рахуємо та записуємо підсумки...", "считаем и пишем итоги...")));
+    std::vector<obitem>& items = ob.Items();
+    std::vector<AccountCode> wrong;
+    const int count = tran.Count();
+    for (int i = 0; i < count; ++i) {
+        if (i % 50 == 0) Progress(static_cast<std::int64_t>(i) * 100 / std::max(count, 1));
+        const tranz& t = tran.Entries()[static_cast<std::size_t>(i)].rec;
+        const AccountCode dt = t.Debit(), ct = t.Credit();
+        const int di = chart.IndexOf(dt), ci = chart.IndexOf(ct);
+        if (di >= ob.Count() || ci >= ob.Count()) {
+            for (const AccountCode& c : {dt, ct})
+                if (chart.IndexOf(c) >= ob.Count() && std::find(wrong.begin(), wrong.end(), c) == wrong.end())
+                    wrong.push_back(c);
+            continue;
+        }
+        const double sum = t.Sum();
+        obitem& d = items[static_cast<std::size_t>(di)];
+        obitem& c = items[static_cast<std::size_t>(ci)];
+        d.turnDebit += sum;
+        c.turnCredit += sum;
+        TOborot::AddCorrespondent(d.debitCorr, ct, sum);
+        TOborot::AddCorrespondent(c.creditCorr, dt, sum);
+    }
+
+    // 5. File B, after the stamps of M and later months are gone: from here
+    // on the month reads as stale until its own stamp is written.
+    if (Aborted()) return aborted;
+    if (!files.DropStamps(M - 1, env_.journal.prompt))
+        return {CalcStatus::Failed, OpenErrorText(lang, files.Name('S'))};
+    if (Result r = WriteFileB(files, items, M, env_.journal.prompt, lang); !r) return {CalcStatus::Failed, r.message()};
+
+    // 6. Closing rests and the analytic step.
+    if (Aborted()) return aborted;
+    Info(info_ + "\r" + std::string(Pick(lang, "рахуємо аналітичні рахунки...", "считаем аналитические счета...")));
+    bool analyticOk = env_.analytic != nullptr;
+    for (int i = 0; i < ob.Count(); ++i) {
+        if (i % 10 == 0) Progress(static_cast<std::int64_t>(i) * 100 / ob.Count());
+        obitem& it = items[static_cast<std::size_t>(i)];
+        CloseByType(it);
+        if (Aborted()) return aborted;
+        if (analyticOk && (it.flags & ChartRecord::kRecalcWithLedger)) {
+            if (env_.observer) env_.observer->Account(FormatCode(it.code, env_.journal.separator) + "    ");
+            analyticOk = env_.analytic->Step(M, chart.GetAccount(i), tran, it.closeDebit, it.closeCredit);
+        }
+    }
+
+    // 7. Expansion amounts and summary rows.
+    if (env_.observer) env_.observer->Account("");
+    std::vector<mbexprec> c;
+    if (files.ReadC(c) == ReadState::Failed) return {CalcStatus::Failed, OpenErrorText(lang, files.Name('C'))};
+    ApplyExpansion(items, c, M);
+    RollUp(items);
+
+    // 8. File A, then the stamp.
+    if (Aborted()) return aborted;
+    std::uint64_t blockHash = 0;
+    if (Result r = WriteFileA(files, items, M, env_.journal.prompt, lang, blockHash); !r)
+        return {CalcStatus::Failed, r.message()};
+    stamp.blockHash = blockHash;
+    stamp.chartHash = LedgerFile::ChartHash(chart);
+    if (!files.WriteStamp(stamp, env_.journal.prompt))
+        return {CalcStatus::Failed, OpenErrorText(lang, files.Name('S'))};
+
+    // 9. Wrong accounts.
+    if (!wrong.empty()) {
+        if (env_.observer) env_.observer->WrongAccounts(M, wrong);
+        std::string text = std::string(Pick(lang, "Головна книга за ", "Главная книга за ")) +
+                           MonthName(M, lang, false) + ": " +
+                           std::string(Pick(lang, "знайдено проводки по рахунках, які не описані у Плані Рахунків:",
+                                            "Обнаружены проводки по счетам, не описанным в Плане Счетов:"));
+        for (const AccountCode& w : wrong) text += " " + FormatCode(w, env_.journal.separator);
+        return {CalcStatus::WrongAccounts, text};
+    }
+    return {};
+}
+
+// Files B and A of one month.
+Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int M, UserPrompt* prompt, Lang lang) {
+    Tdbf b;
+    if (!files.OpenOrCreate(b, 'B')) return Result::Fail(OpenErrorText(lang, files.Name('B')));
+    if (!LedgerFile::Lock(b, files.Name('B'),
+                          Pick(lang, "помилка блокуваня бази Головної книги (B)!\rПродовжити спроби?",
+                               "ошибка блокировки базы Главной книги (B)!\rПродолжить попытки?"),
+                          prompt))
+        return Result::Fail(b.ProblemText(lang).empty() ? files.Name('B') : b.ProblemText(lang));
+    std::uint32_t keep = 0;
+    while (b.ReadNext() && b.DataPointer()[0] < M) ++keep;
+    b.SetRecordCount(keep);
+    bool ok = true;
+    for (const obitem& it : items)
+        for (const Correspondent& p : it.debitCorr) {
+            const double sum = std::fabs(p.sum) < kEps ? kEps : p.sum;
+            ok = ok && b.AppendData(mbkorrec{M, it.code, p.code, sum}.Encode().data());
+        }
+    ok = b.UnlockHeader() && ok;
+    if (!ok) return Result::Fail(OpenErrorText(lang, files.Name('B')));
+    return Result::Ok();
+}
+
+Result WriteFileA(const LedgerFile& files, const std::vector<obitem>& items, int M, UserPrompt* prompt, Lang lang,
+                  std::uint64_t& blockHash) {
+    Tdbf a;
+    if (!files.OpenOrCreate(a, 'A')) return Result::Fail(OpenErrorText(lang, files.Name('A')));
+    if (!LedgerFile::Lock(a, files.Name('A'),
+                          Pick(lang, "помилка блокування бази Головної книги (A)!\rПродовжити спроби?",
+                               "ошибка блокировки базы Главной книги (A)!\rПродолжить попытки?"),
+                          prompt))
+        return Result::Fail(files.Name('A'));
+    const std::uint32_t n = static_cast<std::uint32_t>(items.size());
+    const std::uint32_t before = n * static_cast<std::uint32_t>(M - 1);
+    if (static_cast<std::uint32_t>(a.RecordCount()) < before) {
+        // Emptied under us (the chart was saved): never count missing blocks.
+        a.UnlockHeader();
+        return Result::Fail(std::string(Pick(lang, "Файл Головної книги змінено під час розрахунку: ",
+                                             "Файл Главной книги изменен во время расчета: ")) +
+                            files.Name('A'));
+    }
+    a.SetRecordCount(before);
+    bool ok = true;
+    std::vector<std::string> raw(static_cast<std::size_t>(M - 1) * n);  // only block M is hashed
+    for (const obitem& it : items) {
+        const std::string rec = mbrec{it.code, M, it.turnDebit, it.turnCredit, Zeroed(it.closeDebit),
+                                      Zeroed(it.closeCredit)}.Encode();
+        raw.push_back(rec);
+        ok = ok && a.AppendData(rec.data());
+    }
+    ok = a.UnlockHeader() && ok;
+    if (!ok) return Result::Fail(OpenErrorText(lang, files.Name('A')));
+    blockHash = LedgerFile::BlockHash(raw, M, static_cast<int>(n));
+    return Result::Ok();
+}
+
+} // namespace srw

@@ -1,0 +1,17 @@
+#include "balances/MbCalcAnalytic.h"
+
+#include "ledger/ChartRecord.h"
+
+namespace srw {
+
+MbCalcAnalytic::MbCalcAnalytic(AnEnv env) : env_(std::move(env)), calc_(std::make_unique<TAnCalc>(env_)) {}
+
+void MbCalcAnalytic::BeforeRead(int month) { used_ = TakeJournalStamp(env_.journal, month); }
+
+bool MbCalcAnalytic::Step(int month, const ChartRecord& row, const TTran& transactions, double& closeDebit,
+                          double& closeCredit) {
+    return CalcAnStep(row.Code(), row.Type(), row.Flags(), month, transactions, used_, *calc_, closeDebit,
+                      closeCredit);
+}
+
+} // namespace srw

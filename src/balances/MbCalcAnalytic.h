@@ -1,0 +1,26 @@
+#pragma once
+// The analytic step of the recalculation over the analytic rests
+// calculator: one TAnCalc for the run, the journal stamp taken before the
+// month's transactions are read.
+
+#include <memory>
+
+#include "balances/MbCalc.h"
+#include "balances/TAnCalc.h"
+
+namespace srw {
+
+class MbCalcAnalytic final : public MbAnalyticStep {
+public:
+    explicit MbCalcAnalytic(AnEnv env);
+    void BeforeRead(int month) override;
+    bool Step(int month, const ChartRecord& row, const TTran& transactions, double& closeDebit,
+              double& closeCredit) override;
+
+private:
+    AnEnv env_;
+    std::unique_ptr<TAnCalc> calc_;
+    JournalStamp used_;
+};
+
+} // namespace srw

@@ -1,0 +1,279 @@
+// TAnCalc: the in-memory table and the read and write of one rests file.
+// Layout, locks and stamps: AnRests.h.
+
+#include "balances/TAnCalc.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "ledger/Chart.h"
+#include "ledger/Options.h"
+#include "ledger/TTran.h"
+#include "storage/FileIo.h"
+#include "storage/PathResolver.h"
+#include "storage/Tdbf.h"
+
+namespace srw {
+
+namespace {
+
+std::uint64_t ItemKey(std::uint16_t object, const std::array<char, 6>& doc) {
+    std::uint64_t key = object;
+    for (std::size_t i = 0; i < doc.size(); ++i)
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(doc[i])) << (16 + 8 * i);
+    return key;
+}
+
+std::array<char, 6> DocBytes(std::string_view dos) {
+    std::array<char, 6> d{' ', ' ', ' ', ' ', ' ', ' '};
+    for (std::size_t i = 0; i < d.size() && i < dos.size(); ++i) d[i] = dos[i];
+    return d;
+}
+
+constexpr std::array<char, 6> kBlankDoc{' ', ' ', ' ', ' ', ' ', ' '};
+
+} // namespace
+
+AnEnv AnEnv::FromOptions(const Options& options, const Chart& chart, const std::string& currentFolder, int year,
+                         int month) {
+    AnEnv env;
+    env.journal = JournalEnv::FromOptions(options, currentFolder, year, month);
+    env.chart = &chart;
+    env.keyRule = RestKeyRuleFromOptions(options);
+    env.secondAmount = options.Version() == 2;
+    env.askRecalc = options.GetBool("AskRecalcAn");
+    const std::string local = options.LocalTotalsFolder();
+    if (!local.empty()) {
+        env.localFolder = Options::ResolveFolder(local, currentFolder);
+        if (!env.localFolder.empty() && env.localFolder.back() != '/') env.localFolder += '/';
+    }
+    return env;
+}
+
+std::string AnRestsPath(const AnEnv& env, std::uint8_t letter, const AccountCode& account) {
+    if (letter <= ' ') return {};
+    const std::string base = RestsFileBaseName(letter, account, env.keyRule, env.journal.year);
+    if (!PathResolver::IsPlainName(base)) return {};
+    return env.journal.tranFolder + base;
+}
+
+TAnCalc::TAnCalc(const AnEnv& env) : env_(env) {}
+
+bool TAnCalc::SetAccount(const AccountCode& account) { return Take(account, 1); }
+bool TAnCalc::SetAccount2(const AccountCode& account) { return Take(account, 2); }
+
+bool TAnCalc::Take(const AccountCode& account, int level) {
+    Clear();
+    account_ = account;
+    level_ = level;
+    letter_ = ' ';
+    perDocument_ = quantities_ = false;
+    const ChartRecord* row = env_.chart ? env_.chart->FindAccount(account) : nullptr;
+    if (!row) return false;
+    letter_ = static_cast<std::uint8_t>(level == 1 ? row->Directory() : row->Directory2());
+    perDocument_ = row->Has(ChartRecord::kPerDocument);
+    quantities_ = row->Has(ChartRecord::kQuantities);
+    return true;
+}
+
+std::string TAnCalc::RestsPath() const { return AnRestsPath(env_, letter_, account_); }
+
+void TAnCalc::Say(std::string_view uk, std::string_view ru) const {
+    if (env_.journal.prompt) env_.journal.prompt->Message(MessageKind::Error, Pick(env_.journal.lang, uk, ru));
+}
+
+bool TAnCalc::Refused() {
+    if (!env_.chart) return false;
+    const auto clashes = RestKeyClashes(*env_.chart, env_.keyRule, env_.journal.year, letter_, account_);
+    if (clashes.empty()) return false;
+    const std::string& sep = env_.journal.separator;
+    const std::string name = RestsFileBaseName(letter_, account_, env_.keyRule, env_.journal.year);
+    const std::string mine = FormatCode(account_, sep), other = FormatCode(clashes.front(), sep);
+    Say("Рахунки " + mine + " і " + other + " мають один файл аналітичних залишків " + name +
+            "!\rЗмініть установку імен файлів залишків.",
+        "Счета " + mine + " и " + other + " имеют один файл аналитических остатков " + name +
+            "!\rИзмените установку имен файлов остатков.");
+    return true;
+}
+
+anitem& TAnCalc::Find(std::uint16_t object, const std::array<char, 6>& doc) {
+    const auto [it, added] = index_.try_emplace(ItemKey(object, doc), items_.size());
+    if (added) {
+        anitem item;
+        item.object = object;
+        item.doc = doc;
+        items_.push_back(item);
+    }
+    return items_[it->second];
+}
+
+void TAnCalc::Clear() {
+    items_.clear();
+    index_.clear();
+}
+
+bool TAnCalc::ReadRests(int month) {
+    if (letter_ <= ' ') return true;
+    const std::string path = RestsPath();
+    if (path.empty() || Refused()) return false;
+    Tdbf t(env_.io ? *env_.io : FileIo::Default());
+    t.SetFileName(path);
+    if (!t.OpenRead()) {
+        if (t.Problem() == DbfProblem::NotFound) return true;
+        Say("помилка відкриття файла аналітичних залишків!", "ошибка открытия файла аналитических остатков!");
+        return false;
+    }
+    const RestsFields f = RestsFields::Of(t);
+    if (!f.Usable()) {
+        Say("помилка відкриття файла аналітичних залишків!", "ошибка открытия файла аналитических остатков!");
+        return false;
+    }
+    if (env_.journal.readBlock) t.LoadAll();
+    const bool second = env_.secondAmount;
+    while (t.ReadNext()) {
+        if (t.IsDeleted()) continue;
+        const std::uint8_t* d = t.DataPointer();
+        const int m = d[f.month];
+        if (m > month) break;
+        if (m != month) continue;
+        const std::array<char, 6> doc =
+            perDocument_ && f.ndok >= 0 ? DocBytes({reinterpret_cast<const char*>(d + f.ndok), 6}) : kBlankDoc;
+        anitem& item = Find(RecU16(d, f.aobj), doc);
+        item.sum += RecF64(d, f.sum);
+        item.nn += RecF64(d, f.nn);
+        if (second) item.sum2 += RecF64(d, f.sum2);
+    }
+    return true;
+}
+
+void TAnCalc::Add(bool debit, std::string_view docDos, double sum, double nn, double sum2, std::uint8_t letter,
+                  std::uint16_t object) {
+    if (letter != letter_) object = 0;
+    anitem& item = Find(object, perDocument_ ? DocBytes(docDos) : kBlankDoc);
+    const double sign = debit ? 1.0 : -1.0;
+    item.sum += sign * sum;
+    item.nn += sign * nn;
+    item.sum2 += sign * sum2;
+}
+
+void TAnCalc::AddItem(std::uint8_t letter, std::uint16_t object, std::string_view docDos, double sum, double nn,
+                      double sum2) {
+    Add(true, docDos, sum, nn, sum2, letter, object);
+}
+
+void TAnCalc::AddTrans(const TTran& trans) {
+    for (const TranEntry& e : trans.Entries()) {
+        const tranz& r = e.rec;
+        if (r.Debit() == account_) {
+            Add(true, r.Doc(), r.Sum(), r.Quantity(), r.Sum2(), level_ == 1 ? r.DebitLetter() : r.DebitLetter2(),
+                level_ == 1 ? r.DebitObject() : r.DebitObject2());
+        }
+        if (r.Credit() == account_) {
+            Add(false, r.Doc(), r.Sum(), r.Quantity(), r.Sum2(), level_ == 1 ? r.CreditLetter() : r.CreditLetter2(),
+                level_ == 1 ? r.CreditObject() : r.CreditObject2());
+        }
+    }
+}
+
+void TAnCalc::Split(double& debit, double& credit) const {
+    debit = credit = 0;
+    for (const anitem& item : items_) {
+        if (item.sum > 0) debit += item.sum;
+        else credit -= item.sum;
+    }
+}
+
+bool TAnCalc::WriteRests(int month, const JournalStamp* used) {
+    const std::string path = RestsPath();
+    if (path.empty() || month < 0 || month > 12 || Refused()) return false;
+    const auto fail = [&] {
+        Say("помилка запису файла аналітичних залишків " + path + "!",
+            "ошибка записи файла аналитических остатков " + path + "!");
+        return false;
+    };
+    const auto resolved = PathResolver::Resolve(path, PathResolver::Purpose::Create);
+    if (!resolved) return fail();
+
+    // Months from `month` on stop being trusted before the file is touched:
+    // whatever happens below, they are recomputed unless this write finishes.
+    RestsStamps stamps = ReadStamps(*resolved).value_or(RestsStamps{});
+    for (int k = std::max(month, 1); k <= 12; ++k) stamps.months[static_cast<std::size_t>(k)].reset();
+    if (!WriteStamps(*resolved, stamps) && std::remove(StampFilePath(*resolved).c_str()) != 0) {
+        struct stat st {};
+        if (::stat(StampFilePath(*resolved).c_str(), &st) == 0) return fail();
+    }
+
+    Tdbf t(env_.io ? *env_.io : FileIo::Default());
+    t.SetFileName(path);
+    t.SetLockWaitMs(env_.lockWaitMs);
+    if (!t.OpenWrite()) {
+        if (t.Problem() != DbfProblem::NotFound) {
+            Say("помилка відкриття файла аналітичних залишків!", "ошибка открытия файла аналитических остатков!");
+            return false;
+        }
+        AddRestsFields(t, env_.secondAmount);
+        if (t.CreateFileExclusive() == Tdbf::CreateOutcome::Failed) return fail();
+    }
+    const RestsFields f = RestsFields::Of(t);
+    if (!f.Usable()) return fail();
+
+    UserPrompt* prompt = env_.journal.prompt;
+    if (prompt && prompt->Interactive()) {
+        while (!t.LockHeader()) {
+            const bool layoutBroken = t.Problem() == DbfProblem::ChangedLayout || t.Problem() == DbfProblem::ShortFile;
+            if (layoutBroken || !prompt->OkCancel(Pick(env_.journal.lang,
+                                                       "помилка блокування бази аналітичних залишків!\r"
+                                                       "Спробувати ще додати запис?",
+                                                       "ошибка блокировки базы аналитических остатков!\r"
+                                                       "Продолжить попытки добавить записи?")))
+                return false;
+        }
+    } else {
+        ScriptedPrompt batch;
+        if (!t.LockHeaderAsking(path, prompt ? *prompt : batch)) return false;
+    }
+
+    // Months below `month` stay; `month` and the later ones go.
+    std::uint32_t keep = 0;
+    t.Go(1);
+    while (t.ReadNext()) {
+        if (t.DataPointer()[f.month] >= month) break;
+        ++keep;
+    }
+    t.SetRecordCount(keep);
+
+    bool ok = true;
+    std::vector<std::uint8_t> rec(static_cast<std::size_t>(t.RecordLength() - 1), ' ');
+    for (const anitem& item : items_) {
+        if (!(std::fabs(item.sum) > 0.001 || (quantities_ && std::fabs(item.nn) > 1e-6))) continue;
+        std::fill(rec.begin(), rec.end(), ' ');
+        PutU16(rec.data(), f.aobj, item.object);
+        if (f.ndok >= 0) std::memcpy(rec.data() + f.ndok, item.doc.data(), 6);
+        rec[static_cast<std::size_t>(f.month)] = static_cast<std::uint8_t>(month);
+        PutF64(rec.data(), f.sum, item.sum);
+        PutF64(rec.data(), f.nn, item.nn);
+        PutF64(rec.data(), f.sum2, item.sum2);
+        if (!t.AppendData(rec.data())) {
+            ok = false;
+            break;
+        }
+    }
+    const std::uint8_t last = static_cast<std::uint8_t>(month);
+    ok = ok && t.PatchReserved(0, std::span<const std::uint8_t>(&last, 1));
+    ok = t.UnlockHeader() && ok;
+    t.Close();
+    if (!ok) return fail();
+
+    struct stat st {};
+    if (::stat(resolved->c_str(), &st) == 0) {
+        stamps.restsSize = st.st_size;
+        stamps.restsMtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        if (used && month >= 1) stamps.months[static_cast<std::size_t>(month)] = *used;
+        WriteStamps(*resolved, stamps);   // a failure only costs a recomputation
+    }
+    return true;
+}
+
+} // namespace srw

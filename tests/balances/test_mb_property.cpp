@@ -1,0 +1,112 @@
+// A generated company of a few hundred accounts and thousands of
+// transactions over a year: the ledger balances in every month.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "balances/TOborot.h"
+#include "test_mb_kit.h"
+
+namespace srw {
+namespace {
+
+using namespace mbtest;
+
+struct Generated {
+    std::vector<ChartRecord> rows;
+    std::vector<AccountCode> balanceLeaves, offLeaves;
+};
+
+Generated Generate(std::mt19937& rng) {
+    Generated g;
+    const char types[] = {'A', 'P', 'S', 'R'};
+    std::uniform_real_distribution<double> amount(1, 5000);
+    double openTotal = 0;
+    for (int a = 10; a < 90; ++a) {
+        const std::string sh = std::to_string(a);
+        const bool off = a % 17 == 0;
+        const char type = off ? 'F' : types[a % 4];
+        const int subs = a % 3 == 0 ? 0 : 2 + a % 5;
+        if (subs == 0) {
+            ChartRecord r = Row(sh.c_str(), "", type);
+            if (!off && a != 12) {
+                const double v = std::round(amount(rng) * 100) / 100;
+                (a % 2 ? r.SetDebet(v) : r.SetCredit(v));
+                openTotal += a % 2 ? v : -v;
+            }
+            g.rows.push_back(r);
+            (off ? g.offLeaves : g.balanceLeaves).push_back(r.Code());
+            continue;
+        }
+        g.rows.push_back(Row(sh.c_str(), "", type, 1));
+        for (int s = 1; s <= subs; ++s) {
+            const std::string sub = std::to_string(s);
+            g.rows.push_back(Row(sh.c_str(), sub.c_str(), type));
+            (off ? g.offLeaves : g.balanceLeaves).push_back(g.rows.back().Code());
+        }
+    }
+    // Account 12 (no sub-accounts) takes the difference: the opening balance balances.
+    for (ChartRecord& r : g.rows)
+        if (r.Code() == Code("12")) (openTotal > 0 ? r.SetCredit(openTotal) : r.SetDebet(-openTotal));
+    return g;
+}
+
+TEST(MbCalcProperty, AGeneratedYearBalancesInEveryMonth) {
+    std::mt19937 rng(20240101);
+    Company co;
+    Generated g = Generate(rng);
+    co.chart.Assign(g.rows);
+    ASSERT_GT(co.chart.AccountCount(), 250);
+    std::uniform_int_distribution<std::size_t> pickBal(0, g.balanceLeaves.size() - 1);
+    std::uniform_int_distribution<std::size_t> pickOff(0, g.offLeaves.size() - 1);
+    std::uniform_real_distribution<double> amount(-200, 3000);
+    for (int m = 1; m <= 12; ++m) {
+        std::vector<tranz> list;
+        for (int i = 0; i < 400; ++i) {
+            const bool off = i % 20 == 0;
+            const AccountCode dt = off ? g.offLeaves[pickOff(rng)] : g.balanceLeaves[pickBal(rng)];
+            const AccountCode ct = off ? g.offLeaves[pickOff(rng)] : g.balanceLeaves[pickBal(rng)];
+            list.push_back(Tr(dt, ct, std::round(amount(rng) * 100) / 100, 1 + i % 28));
+        }
+        co.Post(m, list);
+    }
+    MbCalc calc(co.env);
+    ASSERT_TRUE(calc.RecalcMonths(1, 12));
+    EXPECT_EQ(calc.FirstMonthToCalc(), 13);
+
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        TOborot ob(co.chart, co.Files());
+        ob.LoadRests(m - 1);
+        ob.LoadMonth(m);
+        double turnD = 0, turnC = 0, rest = 0, open = 0;
+        for (int i = 0; i < ob.Count(); ++i) {
+            const obitem it = ob.GetItem(i);
+            if (it.IsSummary()) {
+                // The summary row carries its sub-accounts' turnovers.
+                double d = 0, c = 0;
+                for (int j = i + 1; j < ob.Count() && ob.GetItem(j).code.account() == it.code.account(); ++j) {
+                    d += ob.GetItem(j).turnDebit;
+                    c += ob.GetItem(j).turnCredit;
+                }
+                EXPECT_NEAR(it.turnDebit, d, 1e-6);
+                EXPECT_NEAR(it.turnCredit, c, 1e-6);
+                continue;
+            }
+            turnD += it.turnDebit;
+            turnC += it.turnCredit;
+            if (it.type != 'F') {
+                rest += it.closeDebit - it.closeCredit;
+                open += it.openDebit - it.openCredit;
+            }
+        }
+        EXPECT_NEAR(turnD, turnC, 1e-4);
+        EXPECT_NEAR(rest, 0, 1e-4);
+        EXPECT_NEAR(open, 0, 1e-4);
+    }
+}
+
+} // namespace
+} // namespace srw
