@@ -14,7 +14,10 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "balances/ClsMnth.h"
+#include "balances/ui/TFClsMnth.h"
 #include "ledger/Chart.h"
+#include "ledger/JournalFiles.h"
 #include "ledger/ChartFile.h"
 #include "ledger/Options.h"
 #include "ledger/ui/TFPlan.h"
@@ -97,6 +100,21 @@ void TFSR::LoadChart() {
     ChartFile file(transactionsFolder(), session_.period.year());
     file.Load(*chart_, options_->GetBool("OldPlan"), quiet, UiLanguage());
     UpdateCommands();
+}
+
+void TFSR::OpenCloseMonth() {
+    if (!options_) return;
+    JournalEnv env = JournalEnv::FromOptions(*options_, folder_, session_.period.year(), session_.period.month());
+    env.prompt = prompt_.get();
+    env.status = status_;
+    // The rights are checked again here, where the command runs.
+    ClsMnth cls(env, *options_, session_.rights.administrator(), *prompt_);
+    if (Result allowed = cls.MayRun(); !allowed) {
+        prompt_->Message(MessageKind::Error, allowed.message());
+        return;
+    }
+    TFCloseMnth dialog(cls, *prompt_, this);
+    dialog.exec();
 }
 
 QWidget* TFSR::openChart() {
@@ -217,6 +235,7 @@ void TFSR::UpdateCommands() {
     menus_->setEnabled(MenuId::ChangePassword, options_ != nullptr);
     menus_->setEnabled(MenuId::Settings, options_ != nullptr);
     menus_->setEnabled(MenuId::ChartOfAccounts, options_ != nullptr);
+    menus_->setEnabled(MenuId::CloseMonth, options_ != nullptr && rights.chiefAccountant());
     menus_->setEnabled(MenuId::Recalculate, rights.chiefAccountant() && RegisteredRecalculator() != nullptr);
 
     ReportWindow* report = activeReport();
@@ -356,6 +375,7 @@ void TFSR::Command(MenuId id) {
     }
     case MenuId::Recalculate: RecalculateLedger(); break;
     case MenuId::ChartOfAccounts: openChart(); break;
+    case MenuId::CloseMonth: OpenCloseMonth(); break;
     case MenuId::WhoIsWorking: showWhoIsWorking(); break;
     case MenuId::DeleteLog: deleteLog(); break;
     case MenuId::Print:

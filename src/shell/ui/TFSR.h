@@ -119,6 +119,7 @@ private:
     void OpenCalendar();
     void RecalculateLedger();
     void LoadChart();
+    void OpenCloseMonth();
 
     Session& session_;
     Options* options_;

@@ -114,7 +114,6 @@ private slots:
         const Item later[] = {{MenuId::Operations, "операции", "Ctrl+O"},
                               {MenuId::TransactionDirectory, "проводки", "Alt+T"},
                               {MenuId::Directories, "справочники", "Alt+W"},
-                              {MenuId::CloseMonth, "закрыть месяц", ""},
                               {MenuId::YearEnd, "конец года", ""},
                               {MenuId::Turnover, "обороты и Главная Книга", ""},
                               {MenuId::SystemUtilities, "системные утилиты (RI Diruzo)", "Ctrl+Shift+F8"}};
@@ -130,7 +129,7 @@ private slots:
             QVERIFY(!window->button(id)->isEnabled());
         // What this build does is enabled.
         for (MenuId id : {MenuId::Exit, MenuId::SelectMonth, MenuId::Editor, MenuId::Cascade, MenuId::Settings,
-                          MenuId::About, MenuId::ChartOfAccounts})
+                          MenuId::About, MenuId::ChartOfAccounts, MenuId::CloseMonth})
             QVERIFY(window->action(id)->isEnabled());
         QCOMPARE(window->action(MenuId::Settings)->shortcut(), QKeySequence(QStringLiteral("Ctrl+F8")));
         // The calculator is a permanent window, shown by its command.
@@ -152,6 +151,7 @@ private slots:
         session.rights.setLevel(RightsLevel::View);
         window->applySettings();
         QVERIFY(!window->action(MenuId::Archive)->isVisible());
+        QVERIFY(!window->action(MenuId::CloseMonth)->isEnabled());  // the chief accountant's
         // A hidden item is reached by its keys alone.
         QVERIFY(!window->action(MenuId::TaxNumber)->isVisible());
         QAction* keys = window->hiddenShortcut(MenuId::TaxNumber);
