@@ -88,6 +88,18 @@ std::optional<int> Args::integer(const std::string& name, int lo, int hi) {
     return n;
 }
 
+std::string TsvNumber(double value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
+std::string TsvCell(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
 int UsageError(Context& ctx, const Command& command, const std::string& message) {
     ctx.err << "srwcli " << command.name << ": " << message << "\n"
             << "usage: srwcli " << command.name << " " << command.synopsis << "\n";

@@ -72,6 +72,13 @@ private:
     std::string error_;
 };
 
+// A number as a table cell: the shortest text that reads back to the same
+// double, with a point, never in the locale's form.
+std::string TsvNumber(double value);
+// A text as a table cell: tabs and line ends become spaces so that the row
+// stays one line.
+std::string TsvCell(std::string text);
+
 // Print "srwcli: <message>" and the command's synopsis; returns kExitUsage.
 int UsageError(Context& ctx, const Command& command, const std::string& message);
 

@@ -26,23 +26,10 @@ namespace srw::cli {
 
 namespace {
 
-std::string Number(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
-}
-
 // A letter of a directory as text; empty for none (zero byte or blank).
 std::string Letter(std::uint8_t b) {
     if (b <= ' ') return {};
     return DosToUtf8(std::string(1, static_cast<char>(b)));
-}
-
-// Tabs and line ends inside a value would break the table.
-std::string Cell(std::string s) {
-    for (char& c : s)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    return s;
 }
 
 std::string Extra(AnalyticPair p) {
@@ -108,16 +95,16 @@ int RunJournal(const std::vector<std::string>& args, Context& ctx) {
         const tranz& t = e.rec;
         line = std::to_string(e.recNo);
         line += e.deleted ? "\t1\t" : "\t0\t";
-        line += std::to_string(t.Day()) + "\t" + Cell(FormatCode(t.Debit(), sep)) + "\t" + Cell(Letter(t.DebitLetter())) +
-                "\t" + std::to_string(t.DebitObject()) + "\t" + Cell(Letter(t.DebitLetter2())) + "\t" +
-                std::to_string(t.DebitObject2()) + "\t" + Cell(FormatCode(t.Credit(), sep)) + "\t" +
-                Cell(Letter(t.CreditLetter())) + "\t" + std::to_string(t.CreditObject()) + "\t" +
-                Cell(Letter(t.CreditLetter2())) + "\t" + std::to_string(t.CreditObject2()) + "\t" + Number(t.Sum()) +
-                "\t" + Number(t.Quantity()) + "\t" + Cell(TrimRightDoc(DosToUtf8(t.Doc()))) + "\t" + Cell(Letter(t.Task())) + "\t" +
-                Cell(Letter(t.Item())) + "\t" + std::to_string(t.NumOp()) + "\t" + std::to_string(t.Workshop()) +
-                "\t" + Cell(Extra(t.Extra(tranz::kDd1))) + "\t" + Cell(Extra(t.Extra(tranz::kDd2))) + "\t" +
-                Cell(Extra(t.Extra(tranz::kDc1))) + "\t" + Cell(Extra(t.Extra(tranz::kDc2))) + "\t" +
-                Number(t.Quantity2()) + "\t" + Number(t.Sum2()) + "\n";
+        line += std::to_string(t.Day()) + "\t" + TsvCell(FormatCode(t.Debit(), sep)) + "\t" + TsvCell(Letter(t.DebitLetter())) +
+                "\t" + std::to_string(t.DebitObject()) + "\t" + TsvCell(Letter(t.DebitLetter2())) + "\t" +
+                std::to_string(t.DebitObject2()) + "\t" + TsvCell(FormatCode(t.Credit(), sep)) + "\t" +
+                TsvCell(Letter(t.CreditLetter())) + "\t" + std::to_string(t.CreditObject()) + "\t" +
+                TsvCell(Letter(t.CreditLetter2())) + "\t" + std::to_string(t.CreditObject2()) + "\t" + TsvNumber(t.Sum()) +
+                "\t" + TsvNumber(t.Quantity()) + "\t" + TsvCell(TrimRightDoc(DosToUtf8(t.Doc()))) + "\t" + TsvCell(Letter(t.Task())) + "\t" +
+                TsvCell(Letter(t.Item())) + "\t" + std::to_string(t.NumOp()) + "\t" + std::to_string(t.Workshop()) +
+                "\t" + TsvCell(Extra(t.Extra(tranz::kDd1))) + "\t" + TsvCell(Extra(t.Extra(tranz::kDd2))) + "\t" +
+                TsvCell(Extra(t.Extra(tranz::kDc1))) + "\t" + TsvCell(Extra(t.Extra(tranz::kDc2))) + "\t" +
+                TsvNumber(t.Quantity2()) + "\t" + TsvNumber(t.Sum2()) + "\n";
         ctx.out << line;
     }
     return kExitOk;

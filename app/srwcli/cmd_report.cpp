@@ -22,18 +22,6 @@ namespace srw::cli {
 
 namespace {
 
-std::string Number(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
-}
-
-std::string Cell(std::string s) {
-    for (char& c : s)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    return s;
-}
-
 int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& self) {
     Args a(args, {"year", "month"});
     const auto year = a.integer("year", 1900, 2099);
@@ -78,10 +66,10 @@ int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& 
                "close_credit\n";
     for (int i = 0; i < ob.Count(); ++i) {
         const obitem it = ob.GetItem(i);
-        ctx.out << FormatCode(it.code, sep) << '\t' << Cell(chart.GetAccount(i).Name()) << '\t'
-                << Cell(std::string(1, it.type)) << '\t' << (it.IsSummary() ? 1 : 0) << '\t' << Number(it.openDebit)
-                << '\t' << Number(it.openCredit) << '\t' << Number(it.turnDebit) << '\t' << Number(it.turnCredit)
-                << '\t' << Number(it.closeDebit) << '\t' << Number(it.closeCredit) << '\n';
+        ctx.out << FormatCode(it.code, sep) << '\t' << TsvCell(chart.GetAccount(i).Name()) << '\t'
+                << TsvCell(std::string(1, it.type)) << '\t' << (it.IsSummary() ? 1 : 0) << '\t' << TsvNumber(it.openDebit)
+                << '\t' << TsvNumber(it.openCredit) << '\t' << TsvNumber(it.turnDebit) << '\t' << TsvNumber(it.turnCredit)
+                << '\t' << TsvNumber(it.closeDebit) << '\t' << TsvNumber(it.closeCredit) << '\n';
     }
     return kExitOk;
 }
