@@ -84,7 +84,8 @@ TFSR::TFSR(Session& session, Options* options, std::string currentFolder, QWidge
     connect(whoIsWorkingKeys_, &QAction::triggered, this, &TFSR::showWhoIsWorking);
     chart_ = std::make_unique<Chart>();
     clipboard_ = std::make_unique<QtClipboard>();
-    LoadChart();
+    // The chart is loaded once the start has read the settings and the
+    // command line has set the year (syncPeriod), and again on a year change.
     connect(this, &TFSR::workingYearChanged, this, [this] { LoadChart(); });
     FillYearBox();
     monthBox_->setMonth(session_.period.month());
@@ -93,6 +94,7 @@ TFSR::TFSR(Session& session, Options* options, std::string currentFolder, QWidge
 
 void TFSR::LoadChart() {
     chart_->Clear();
+    chartYear_ = session_.period.year();
     if (!options_) return;
     // Loaded quietly: a folder without a chart is an ordinary first start,
     // and the chart window lets the user make one.
@@ -123,6 +125,7 @@ QWidget* TFSR::openChart() {
         mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(chartWindow_->parentWidget()));
         return chartWindow_;
     }
+    if (chartYear_ != session_.period.year()) LoadChart();
     auto* window = new TFPlan(*chart_, ChartFile(transactionsFolder(), session_.period.year()), *options_, *prompt_,
                               *clipboard_);
     window->setAdminMode(session_.rights.administrator());
@@ -300,6 +303,7 @@ void TFSR::setWorkingYear(int year) {
 }
 
 void TFSR::syncPeriod() {
+    if (chartYear_ != session_.period.year()) LoadChart();
     FillYearBox();
     monthBox_->setMonth(session_.period.month());
 }

@@ -89,8 +89,9 @@ public:
     // Where the work log lives: the transactions folder of the settings.
     std::string transactionsFolder() const;
 
-    // The chart of accounts of the working year, loaded with the frame and
-    // again when the year changes; empty without settings or a chart file.
+    // The chart of accounts of the working year, loaded when the start has
+    // set the period (syncPeriod) and again when the year changes; empty
+    // without settings or a chart file.
     Chart& chart() { return *chart_; }
     // Opens the chart window ("план счетов"), one instance.
     QWidget* openChart();
@@ -141,6 +142,7 @@ private:
     std::unique_ptr<Chart> chart_;
     std::unique_ptr<class QtClipboard> clipboard_;
     QPointer<QWidget> chartWindow_;
+    int chartYear_ = 0;  // the year the chart was loaded for; 0 before the start
     // The keys of "кто сейчас работает?" while its menu ("спец. функции")
     // is hidden, when the menu item cannot answer them.
     QAction* whoIsWorkingKeys_ = nullptr;

@@ -1,4 +1,8 @@
 #include <QTemporaryDir>
+
+#include "ledger/Chart.h"
+#include "ledger/ChartFile.h"
+#include "storage/common/UserPrompt.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -170,6 +174,27 @@ private slots:
         QVERIFY(window->mdiArea()->activeSubWindow()->widget()->inherits("srw::ui::TFPlan"));
         chart->trigger();  // the open window comes forward, no second one
         QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+    }
+
+    void chartFollowsTheYearTheStartSets() {
+        // A chart for 2023 only: the frame shows it once the command line
+        // has set that year, and an empty one for the year before.
+        Chart chart;
+        ChartRecord r;
+        r.SetCode(AccountCode::FromParts("301", ""));
+        r.SetType('A');
+        r.SetName("Каса");
+        QVERIFY(chart.InsertAccount(r));
+        ScriptedPrompt quiet(true);
+        ChartFile file(folder->path().toStdString(), 2023);
+        QVERIFY(file.Save(chart, quiet, Lang::Russian).ok());
+
+        QCOMPARE(window->chart().AccountCount(), 0);
+        session.period.setYear(2023);
+        window->syncPeriod();
+        QCOMPARE(window->chart().AccountCount(), 1);
+        window->setWorkingYear(2024);
+        QCOMPARE(window->chart().AccountCount(), 0);
     }
 
     void languageSwitchRelabelsMenusAndOpenChildrenAtOnce() {
