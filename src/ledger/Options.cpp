@@ -193,7 +193,7 @@ bool Options::Store(const SettingDef& def, std::string_view value) {
     std::string& slot = values_[std::string(def.key)];
     switch (def.kind) {
     case SettingKind::Check:
-    case SettingKind::Radio: slot = value.starts_with('+') ? "+" : "-"; return true;
+    case SettingKind::Radio: slot.assign(1, value.starts_with('+') ? '+' : '-'); return true;
     case SettingKind::RadioGroup:
     case SettingKind::Combo: {
         auto n = ParseIndex(value);
