@@ -13,14 +13,14 @@ cmake --build --preset release -j "$(nproc)"
 demo=${SRW_DEMO_DIR:-$HOME/srw-demo}
 if [ ! -d "$demo" ]; then
   mkdir -p "$demo"
-  if "$top/build/release/srwcli" --help | grep -q '^  demo '; then
-    "$top/build/release/srwcli" demo "$demo"
+  if "$top/build/release/app/srwcli" --help | grep -q '^  demo '; then
+    "$top/build/release/app/srwcli" demo "$demo"
   fi
 fi
 cd "$demo"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display is set: starting under a virtual X server (xvfb-run)." >&2
-  exec xvfb-run -a "$top/build/release/srw" "$@"
+  exec xvfb-run -a "$top/build/release/app/srw" "$@"
 fi
-exec "$top/build/release/srw" "$@"
+exec "$top/build/release/app/srw" "$@"
