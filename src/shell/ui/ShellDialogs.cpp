@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
@@ -144,7 +145,11 @@ void OpenHelpFile(QWidget* parent, const Options* options, const std::string& cu
 }
 
 void RunInternetClient(QWidget* parent) {
-    const std::filesystem::path program = FindFileNoCase(".", "SRWINET.EXE");
+    // Looked for beside the program, not in the data folder: every
+    // workstation may write the shared data folder, so a program found there
+    // could have been put there by anyone.
+    const std::filesystem::path program =
+        FindFileNoCase(QCoreApplication::applicationDirPath().toStdString(), "SRWINET.EXE");
     if (program.empty() || !QProcess::startDetached(QString::fromStdString(program.string()), {})) {
         Tell(parent, QMessageBox::Warning,
              T("Не знайдено клієнтську програму ", "Отсутствует программа интернет-клиента ") +
