@@ -66,17 +66,22 @@ std::string ChartText(const Chart& chart, const ChartView& view, std::string_vie
 void PrintChart(const Chart& chart, const ChartView& view, std::string_view orgName, int year, PrintSink& sink) {
     const std::string title = std::string(Pick(view.lang, "План рахунків на ", "План счетов на ")) +
                               std::to_string(year) + std::string(Pick(view.lang, " р.", " г."));
-    if (!sink.BeginJob(title)) return;
-    sink.AddCell(orgName, 0, 60, CellAlign::Left);
+    if (!sink.BeginJob(title)) {
+        sink.EndJob();
+        return;
+    }
+    sink.AddCell(orgName, 0, false, CellAlign::Left);
     sink.NewLine();
-    sink.AddCell(title, 0, 60, CellAlign::Left);
+    sink.AddCell(title, 0, false, CellAlign::Left);
     sink.NewLine();
+    // Column widths are kept in characters; the print job counts width units
+    // of about 7 screen pixels per character.
+    constexpr int kUnitsPerChar = 7;
     auto line = [&](auto cell) {
-        int at = 0;
         for (int c = 0; c < kColumns; ++c) {
             const auto col = static_cast<ChartColumn>(c);
-            sink.AddCell(cell(col), at, kWidths[c], IsAmountColumn(col) ? CellAlign::Right : CellAlign::Left);
-            at += kWidths[c] + 1;
+            sink.AddCell(cell(col), kWidths[c] * kUnitsPerChar, IsAmountColumn(col),
+                         IsAmountColumn(col) ? CellAlign::Right : CellAlign::Left);
         }
         sink.NewLine();
     };

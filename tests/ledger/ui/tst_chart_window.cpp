@@ -41,7 +41,7 @@ ChartRecord Rec(const std::string& acc, const std::string& sub, char type, doubl
 class RecordingSink final : public PrintSink {
 public:
     bool BeginJob(std::string_view title) override { title_ = title; return true; }
-    void AddCell(std::string_view text, int, int, CellAlign) override { line_ += std::string(text) + "|"; }
+    void AddCell(std::string_view text, int, bool, CellAlign) override { line_ += std::string(text) + "|"; }
     void NewLine() override { lines.push_back(line_); line_.clear(); }
     void NewPage() override {}
     bool EndJob() override { ended = true; return true; }
