@@ -1,13 +1,25 @@
-// srwcli report <kind>: ledger reports of the data folder of the current
-// directory as tab-separated tables. Each kind is a subcommand of its own.
+// srwcli report <kind>: the ledger reports of the data folder of the current
+// directory. Each kind is a subcommand of its own; every one reads General
+// Ledger file A as it is (no recalculation: a missing month is refused, a
+// stale one said on stderr).
 //
-//   report turnover --year Y --month M
-//       every chart row: opening rests, turnovers and closing rests of the
-//       month as file A holds them (no recalculation; a stale or missing
-//       month is said on stderr).
+//   report turnover --year Y --month M [--period month|quarter|year|fromquarter]
+//                   [--group N] [--format raw|tsv|text|pdf] [--out FILE]
+//       raw (default): every chart row with its type and summary flag, the
+//       six figures of the report month as file A holds them;
+//       tsv: the turnover sheet as the window shows it (grouping, total row);
+//       text / pdf: the printout of the sheet.
+//   report balance --year Y --month M [--mode 0-4] [--format tsv|text|pdf] [--out FILE]
+//
+// --landscape turns the sheet for this printout only.
+//       the balance sheet at the end of the month, by the setting BalansMode
+//       unless --mode names another kind.
 
-#include <charconv>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,62 +28,227 @@
 #include "balances/TOborot.h"
 #include "ledger/ChartFile.h"
 #include "ledger/Options.h"
+#include "reports/OborotReport.h"
+#include "reports/QbalansReport.h"
+#include "reports/ReportSource.h"
+#include "reports/print/PrintJob.h"
+#include "reports/print/PrintSettings.h"
 #include "storage/PathResolver.h"
+
+#ifdef SRW_CLI_PDF
+#include <QGuiApplication>
+
+#include "reports/print/ui/PdfOutput.h"
+#include "reports/print/ui/QtFontMetricsSource.h"
+#endif
 
 namespace srw::cli {
 
 namespace {
 
-int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& self) {
-    Args a(args, {"year", "month"});
-    const auto year = a.integer("year", 1900, 2099);
-    const auto month = a.integer("month", 1, 12);
-    if (!a.ok()) return UsageError(ctx, self, a.error());
-    if (!a.positional().empty()) return UsageError(ctx, self, "unexpected argument '" + a.positional()[0] + "'");
-    if (!year || !month) return UsageError(ctx, self, "--year and --month are required");
-
-    const std::string cwd = std::filesystem::current_path().string();
+// The data folder, its chart and the ledger files of the year, checked.
+struct Books {
+    std::string cwd;
     Options options;
-    options.Load(cwd);
-    MbEnv env;
-    env.journal = JournalEnv::FromOptions(options, cwd, *year, *month);
-    env.journal.prompt = &ctx.prompt;
     Chart chart;
-    ChartFile charts(env.journal.tranFolder, *year);
-    const bool old = options.GetBool("OldPlan");
+    std::optional<MbCalc> calc;
+    int year = 0;
+};
+
+int OpenBooks(Books& b, int year, int month, Context& ctx) {
+    b.cwd = std::filesystem::current_path().string();
+    b.year = year;
+    b.options.Load(b.cwd);
+    MbEnv env;
+    env.journal = JournalEnv::FromOptions(b.options, b.cwd, year, month);
+    env.journal.prompt = &ctx.prompt;
+    ChartFile charts(env.journal.tranFolder, year);
+    const bool old = b.options.GetBool("OldPlan");
     const auto path = PathResolver::Resolve(env.journal.tranFolder + (old ? charts.OldChartName() : charts.ChartName()));
     std::error_code ec;
     ScriptedPrompt quiet;
-    if (path && std::filesystem::exists(*path, ec)) charts.Load(chart, old, quiet, env.journal.lang);
-    if (chart.AccountCount() == 0) {
-        ctx.err << "srwcli report: no chart of accounts for " << *year << "\n";
+    if (path && std::filesystem::exists(*path, ec)) charts.Load(b.chart, old, quiet, env.journal.lang);
+    if (b.chart.AccountCount() == 0) {
+        ctx.err << "srwcli report: no chart of accounts for " << year << "\n";
         return kExitFail;
     }
-    env.chart = &chart;
-    MbCalc calc(env);
-    TOborot ob(chart, calc.Files(), &ctx.prompt, env.journal.lang);
+    env.chart = &b.chart;
+    b.calc.emplace(env);
+    TOborot ob(b.chart, b.calc->Files(), &ctx.prompt, env.journal.lang);
     const int valid = ob.ValidMonths();
     if (valid < 0) return kExitFail;
-    if (valid < *month) {
-        ctx.err << "srwcli report: the General Ledger is not computed for month " << *month
-                << " (run: srwcli recalc --year " << *year << " --from " << valid + 1 << " --to " << *month << ")\n";
+    if (valid < month) {
+        ctx.err << "srwcli report: the General Ledger is not computed for month " << month
+                << " (run: srwcli recalc --year " << year << " --from " << valid + 1 << " --to " << month << ")\n";
         return kExitFail;
     }
-    const int stale = calc.FirstMonthToCalc();
-    if (stale <= *month) ctx.err << "srwcli report: figures from month " << stale << " on are stale\n";
-    ob.LoadRests(*month - 1);
-    ob.LoadMonth(*month);
-    const std::string sep = options.AccountSeparator();
+    const int stale = b.calc->FirstMonthToCalc();
+    if (stale <= month) ctx.err << "srwcli report: figures from month " << stale << " on are stale\n";
+    return kExitOk;
+}
+
+// Writes `text` to --out or stdout.
+int Emit(const std::string& text, const std::optional<std::string>& out, Context& ctx) {
+    if (!out) {
+        ctx.out << text;
+        return kExitOk;
+    }
+    std::ofstream f(*out, std::ios::binary | std::ios::trunc);
+    f << text;
+    f.close();
+    if (!f) {
+        ctx.err << "srwcli report: cannot write " << *out << "\n";
+        return kExitFail;
+    }
+    return kExitOk;
+}
+
+// The printout of a report routine as text or PDF.
+int PrintOut(const std::string& format, const std::function<void(PrintSink&)>& routine, const Books& b,
+             const Args& a, Context& ctx) {
+    const std::optional<std::string> out = a.value("out");
+    // A copy of the workstation's print settings: the orientation chosen
+    // for this run stays with it and never reaches the session file.
+    PrintSettings settings = LoadPrintSettings(b.options);
+    if (a.has("landscape")) settings.landscape = true;
+    if (format == "text") return Emit(RenderText(routine, settings), out, ctx);
+#ifdef SRW_CLI_PDF
+    if (!out) {
+        ctx.err << "srwcli report: --format pdf needs --out FILE\n";
+        return kExitUsage;
+    }
+    // Fonts are measured and pages drawn through Qt, which needs an
+    // application object; no screen is wanted for a file.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "srwcli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    settings.output = PrintOutput::Graphic;
+    ui::QtFontMetricsSource metrics;
+    const PageModel model = Render({}, routine, settings, metrics);
+    std::string error;
+    if (!ui::WritePdf(model, *out, &error)) {
+        ctx.err << "srwcli report: " << error << "\n";
+        return kExitFail;
+    }
+    return kExitOk;
+#else
+    ctx.err << "srwcli report: this build has no PDF output\n";
+    return kExitFail;
+#endif
+}
+
+bool KnownFormat(const std::string& f, bool raw) {
+    return f == "tsv" || f == "text" || f == "pdf" || (raw && f == "raw");
+}
+
+int Raw(const Books& b, int month, Context& ctx) {
+    TOborot ob(b.chart, b.calc->Files(), &ctx.prompt, b.options.Language());
+    ob.LoadRests(month - 1);
+    ob.LoadMonth(month);
+    const std::string sep = b.options.AccountSeparator();
     ctx.out << "account\tname\ttype\tsummary\topen_debit\topen_credit\tturn_debit\tturn_credit\tclose_debit\t"
                "close_credit\n";
     for (int i = 0; i < ob.Count(); ++i) {
         const obitem it = ob.GetItem(i);
-        ctx.out << FormatCode(it.code, sep) << '\t' << TsvCell(chart.GetAccount(i).Name()) << '\t'
+        ctx.out << FormatCode(it.code, sep) << '\t' << TsvCell(b.chart.GetAccount(i).Name()) << '\t'
                 << TsvCell(std::string(1, it.type)) << '\t' << (it.IsSummary() ? 1 : 0) << '\t' << TsvNumber(it.openDebit)
                 << '\t' << TsvNumber(it.openCredit) << '\t' << TsvNumber(it.turnDebit) << '\t' << TsvNumber(it.turnCredit)
                 << '\t' << TsvNumber(it.closeDebit) << '\t' << TsvNumber(it.closeCredit) << '\n';
     }
     return kExitOk;
+}
+
+int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& self) {
+    Args a(args, {"year", "month", "period", "group", "format", "out"}, {"landscape"});
+    const auto year = a.integer("year", 1900, 2099);
+    const auto month = a.integer("month", 1, 12);
+    const auto group = a.has("group") ? a.integer("group", 0, OborotSheet::kMaxGrouping) : std::optional<int>(0);
+    if (!a.ok()) return UsageError(ctx, self, a.error());
+    if (!a.positional().empty()) return UsageError(ctx, self, "unexpected argument '" + a.positional()[0] + "'");
+    if (!year || !month) return UsageError(ctx, self, "--year and --month are required");
+    const std::string format = a.value("format").value_or("raw");
+    if (!KnownFormat(format, true)) return UsageError(ctx, self, "unknown format '" + format + "'");
+    PeriodKind kind = PeriodKind::Month;
+    if (a.has("period") && !OborotPeriod::ParseKind(*a.value("period"), kind))
+        return UsageError(ctx, self, "unknown period '" + *a.value("period") + "'");
+    if (format == "raw" && (kind != PeriodKind::Month || *group != 0 || a.has("out")))
+        return UsageError(ctx, self, "--period, --group and --out need --format tsv, text or pdf");
+
+    Books b;
+    const OborotPeriod period = OborotPeriod::Make(kind, *month);
+    if (const int rc = OpenBooks(b, *year, period.Last(), ctx); rc != kExitOk) return rc;
+    if (format == "raw") return Raw(b, *month, ctx);
+
+    std::vector<obitem> items;
+    const Lang lang = b.options.Language();
+    if (!ReportSource::LoadItems(b.chart, b.calc->Files(), period, items, &ctx.prompt, lang)) return kExitFail;
+    OborotSheet sheet(b.chart, std::move(items), ReportSource::OborotViewOf(b.options));
+    sheet.SetGrouping(*group);
+    if (format == "tsv") {
+        std::string text;
+        for (int c = 0; c < OborotSheet::kColumns; ++c) text += (c ? "\t" : "") + OborotSheet::HeaderText(c, lang);
+        text += "\n";
+        for (const OborotRow& r : sheet.Rows()) {
+            text += TsvCell(r.code) + "\t" + TsvCell(r.name);
+            for (double v : r.sums) text += "\t" + TsvNumber(v);
+            text += "\n";
+        }
+        return Emit(text, a.value("out"), ctx);
+    }
+    OborotPrintSetup setup;
+    setup.organisation = b.options.OrgName();
+    setup.title = period.Title(lang, *year);
+    setup.obPrint = b.options.GetInt("OBPrint", 2);
+    setup.printGrouping = std::clamp(b.options.GetInt("BalGrp", 0), 0, OborotSheet::kMaxGrouping);
+    return PrintOut(format, [&](PrintSink& s) { OborotReport::Print(s, sheet, setup); }, b, a, ctx);
+}
+
+int Balance(const std::vector<std::string>& args, Context& ctx, const Command& self) {
+    Args a(args, {"year", "month", "mode", "format", "out"}, {"landscape"});
+    const auto year = a.integer("year", 1900, 2099);
+    const auto month = a.integer("month", 1, 12);
+    const auto mode = a.has("mode") ? a.integer("mode", 0, 4) : std::optional<int>();
+    if (!a.ok()) return UsageError(ctx, self, a.error());
+    if (!a.positional().empty()) return UsageError(ctx, self, "unexpected argument '" + a.positional()[0] + "'");
+    if (!year || !month) return UsageError(ctx, self, "--year and --month are required");
+    const std::string format = a.value("format").value_or("tsv");
+    if (!KnownFormat(format, false)) return UsageError(ctx, self, "unknown format '" + format + "'");
+
+    Books b;
+    if (const int rc = OpenBooks(b, *year, *month, ctx); rc != kExitOk) return rc;
+    const Lang lang = b.options.Language();
+    std::vector<obitem> items;
+    if (!ReportSource::LoadItems(b.chart, b.calc->Files(), OborotPeriod::Make(PeriodKind::Month, *month), items,
+                                 &ctx.prompt, lang))
+        return kExitFail;
+    const QbalansSheet sheet(b.chart, items,
+                             ReportSource::QbalansViewOf(b.options, mode.value_or(b.options.GetInt("BalansMode", 0))));
+    if (format == "tsv") {
+        std::string text;
+        for (int r = 0; r < sheet.RowCount(); ++r) {
+            for (int c = 0; c < QbalansSheet::kColumns; ++c) {
+                if (c) text += "\t";
+                const QbalansCell* cell = sheet.Cell(r, c);
+                if (r > 0 && QbalansSheet::IsAmountColumn(c))
+                    text += cell && cell->hasAmount ? TsvNumber(cell->amount) : "";
+                else if (r == 0 && QbalansSheet::IsAmountColumn(c) && sheet.TotalRow() < 0)
+                    text += TsvNumber(c == 2 ? sheet.AssetTotal() : sheet.LiabilityTotal());  // section totals
+                else
+                    text += TsvCell(sheet.CellText(r, c));
+            }
+            text += "\n";
+        }
+        return Emit(text, a.value("out"), ctx);
+    }
+    QbalansPrintSetup setup;
+    setup.organisation = b.options.OrgName();
+    const std::string head = b.options.Get("BalansZagFile");
+    if (!head.empty()) setup.headerFile = Options::ResolveFolder(head, b.cwd);
+    setup.month = *month;
+    setup.year = *year;
+    return PrintOut(format, [&](PrintSink& s) { QbalansReport::Print(s, sheet, setup); }, b, a, ctx);
 }
 
 struct Subcommand {
@@ -81,6 +258,7 @@ struct Subcommand {
 
 constexpr Subcommand kReports[] = {
     {"turnover", Turnover},
+    {"balance", Balance},
 };
 
 int RunReport(const std::vector<std::string>& args, Context& ctx) {
@@ -93,7 +271,10 @@ int RunReport(const std::vector<std::string>& args, Context& ctx) {
 
 } // namespace
 
-SRW_CLI_COMMAND(report, "report", "turnover --year Y --month M",
-                "ledger reports as tab-separated tables (turnover: rests and turnovers of every account)", RunReport);
+SRW_CLI_COMMAND(report, "report",
+                "turnover --year Y --month M [--period month|quarter|year|fromquarter] [--group N] "
+                "[--format raw|tsv|text|pdf] [--out FILE] [--landscape] | balance --year Y --month M "
+                "[--mode 0-4] [--format tsv|text|pdf] [--out FILE] [--landscape]",
+                "ledger reports: the turnover balance sheet and the balance sheet", RunReport);
 
 } // namespace srw::cli
