@@ -204,6 +204,7 @@ void AddBookkeepingSettings(std::vector<SettingDef>& rows) {
     r.Edit("cfgDocumPath", "шлях до описувача підключених документів",
            "путь к описателю подключенных документов", "FORM\\docums.txt");
     r.Edit("cfgHelpDir", "тека довідки", "папка справки", "DOC\\");
+    r.Edit("CallLibDir", "тека бібліотек @CALL", "папка библиотек @CALL");
     r.Memo("opExportDef", "експорт операцій", "экспорт операций");
     r.Edit("SprDogCode", "довідник договорів", "справочник договоров");
 

@@ -13,6 +13,7 @@
 #include "ledger/TansFile.h"
 #include "shell/DemoChart.h"
 #include "shell/DemoDirectories.h"
+#include "shell/demo/DemoForms.h"
 #include "storage/Tdbf.h"
 #include "storage/common/CodePage.h"
 #include "storage/common/TextFile.h"
@@ -118,6 +119,7 @@ Result DemoCompany::WriteSession() const {
     ok = options.Set("cfgRights", "0") && ok;     // "Сальдор"
     ok = options.Set("cfgVersion", "0") && ok;    // journals the DOS program can read
     ok = options.Set("cfgPathDef", "FORM\\") && ok;
+    ok = options.Set("cfgSumPLang", "1") && ok;   // amounts in words in Ukrainian (the demo forms)
     ok = options.Set("NDSshet", "641/2") && ok;
     ok = options.Set("BalansMode", "2") && ok;    // by the balance sections below
     options.SetLines("RazdelActive", DemoAssetSections());
@@ -200,6 +202,8 @@ Result DemoCompany::WriteDescriptions() {
         if (Result r = WriteTextFile((form / d.file).string(), Utf8ToWin1251(d.text), settings_.lang); !r) return r;
         ++summary_.descriptions;
     }
+    for (const auto& f : demo::kDemoForms)
+        if (Result r = WriteTextFile((form / f.file).string(), Utf8ToWin1251(f.text), settings_.lang); !r) return r;
     return Result::Ok();
 }
 

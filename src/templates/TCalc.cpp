@@ -17,7 +17,10 @@ namespace {
 // would destroy them.
 constexpr std::string_view kLiteralFunctions =
     ",@RATE,@ANFVAL,@LINKFVAL,@OBJFVAL,AFLD,APRC,ARKM,ARNM,ARNQ,ARS2,S,SD,SC,D,C,A,@IF,@EXTSPRFLD,"
-    "@ROUND,@SRD,@SETVAR,@OD,@OC,@OA,@AVOC,@AVOD,@AF_S,@AF_SD,@AF_SC,@AF_D,@AF_C,";
+    "@ROUND,@SRD,@SETVAR,@OD,@OC,@OA,@AVOC,@AVOD,@AF_S,@AF_SD,@AF_SC,@AF_D,@AF_C,"
+    // Their text arguments (a directory letter, a document, a library and
+    // function name) would otherwise be taken for names and replaced by 0.
+    "@AOD,@AOC,@CALL,@AF_K,@AF_S2,@AF_SUMS,@AF_I,@AF_O,";
 
 constexpr double kSmallestDivisor = 1e-30;
 

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# srwcli template run: the two forms of the demo company, printed as text.
+set -u
+cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+src=$(cd "$(dirname "$0")/../.." && pwd)
+fail=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out=$work/out
+err=$work/err
+check() { # expected-code description command...
+  local want=$1 what=$2; shift 2
+  "$@" >"$out" 2>"$err"
+  local got=$?
+  if [ "$got" != "$want" ]; then echo "FAIL: $what: exit $got, expected $want"; cat "$err"; fail=1; fi
+}
+has() { grep -qF -- "$1" "$out" || { echo "FAIL: no line with '$1'"; fail=1; }; }
+
+"$cli" demo "$work/a" --year 2025 >/dev/null 2>&1 || { echo "FAIL: demo company"; exit 1; }
+cd "$work/a" || exit 1
+
+# The demo writes the forms of the source tree, in Windows-1251.
+for f in PLAT.REP REESTR.REP; do
+  iconv -f CP1251 -t UTF-8 "FORM/$f" | cmp -s - "$src/src/shell/demo/$f" || { echo "FAIL: FORM/$f differs"; fail=1; }
+done
+
+plat=(--year 2025 --month 3 --day 14 --answers NOM=17 --answers 'ONAME=ТОВ "Альфа"' --answers OKOD=12345678
+      --answers OBANK=Ощадбанк --answers ORAH=UA213004650000026003300118702 --answers SUMA=1234.56
+      --answers 'PRYZN=Оплата за товар')
+check 0 "payment order" "$cli" template run PLAT.REP "${plat[@]}"
+has "ПЛАТІЖНЕ ДОРУЧЕННЯ N 17"
+has "від 14-03-2025"
+has "ТОВ «Демо-Сальдо»"
+has "ТОВ \"Альфа\""
+has "1 234.56"
+has "Одна тисяча двiстi тридцять чотири гривні 56 коп."
+has "Мельник О.В."
+
+# A question nobody answered fails the run and names it; nothing is printed.
+check 1 "payment order without answers" "$cli" template run PLAT.REP --year 2025 --month 3 --answers NOM=1
+grep -q "question not answered: ONAME" "$err" || { echo "FAIL: unanswered question not named"; cat "$err"; fail=1; }
+[ -s "$out" ] && { echo "FAIL: output despite a missing answer"; fail=1; }
+
+# The register: every transaction of March with 311/1, and totals that
+# agree with the journal.
+check 0 "register" "$cli" template run REESTR.REP --year 2025 --month 3 --answers RAH=311/1
+has "РЕЄСТР ПРОВОДОК ПО РАХУНКУ 311/1"
+has "за березень 2025 р."
+has "-2-"
+# "Разом:" and two amounts, columns apart by two blanks or more, thousands by one.
+totals=$(awk -F '  +' '/Разом:/ { gsub(/ /, "", $3); gsub(/ /, "", $4); print $3, $4 }' "$out")
+rows=$(grep -c '^ *[0-9][0-9]*  ' "$out")
+"$cli" journal --year 2025 --month 3 >"$work/j" 2>/dev/null
+want=$(awk -F'\t' 'NR>1 && $2==0 && $4=="311/1" {d+=$14; n++} NR>1 && $2==0 && $9=="311/1" {c+=$14; n++}
+                   END {printf "%.2f %.2f %d", d, c, n}' "$work/j")
+[ "$totals $rows" = "$want" ] || { echo "FAIL: register totals and rows '$totals $rows', journal '$want'"; fail=1; }
+
+check 1 "register without account" "$cli" template run REESTR.REP --year 2025 --month 3
+check 0 "register to a text file" "$cli" template run REESTR.REP --year 2025 --month 3 --answers RAH=311/1 --out "$work/r.txt"
+[ -s "$work/r.txt" ] || { echo "FAIL: no text file"; fail=1; }
+
+# PDF through the print job's graphic pages, where the build has it.
+"$cli" template run REESTR.REP --year 2025 --month 3 --answers RAH=311/1 --format pdf --out "$work/r.pdf" >"$out" 2>"$err"
+case $? in
+  0) head -c 4 "$work/r.pdf" | grep -q '%PDF' || { echo "FAIL: no PDF written"; fail=1; } ;;
+  1) grep -q "no PDF output" "$err" || { echo "FAIL: pdf"; cat "$err"; fail=1; } ;;
+  *) echo "FAIL: pdf exit code"; fail=1 ;;
+esac
+
+check 2 "no month" "$cli" template run REESTR.REP --year 2025
+check 2 "bad format" "$cli" template run REESTR.REP --year 2025 --month 3 --format doc
+check 1 "missing template" "$cli" template run NOSUCH.REP --year 2025 --month 3
+exit $fail
