@@ -102,6 +102,22 @@ int ProductionCalendar::WorkingHours(int year, int month) const {
     return hours;
 }
 
+CalendarDayCount ProductionCalendar::CalendarDayCounts(int year, int month) const {
+    if (!WorkingPeriod::ValidMonth(month) || !WorkingPeriod::ValidYear(year)) return {};
+    return {CalendarDays(year, month), WorkingDays(year, month)};
+}
+
+std::string ProductionCalendar::YearFileText(int year) const {
+    std::string out;
+    for (int m = 1; m <= 12; ++m)
+        out += std::to_string(WorkingDays(year, m)) + "\t" + std::to_string(WorkingHours(year, m)) + "\r\n";
+    return out;
+}
+
+Result ProductionCalendar::WriteYearFile(const std::filesystem::path& file, int year, Lang lang) const {
+    return WriteTextFile(file.string(), YearFileText(year), lang);
+}
+
 std::filesystem::path ProductionCalendar::NotePath(const Day& d) const {
     char name[32];
     std::snprintf(name, sizeof name, "%04d%02d%02d.txt", d.year, d.month, d.day);

@@ -9,11 +9,15 @@
 //                        kept out of the counts and dropped on save;
 //   yyyymmdd + ".txt"    the note of that day (the start opens today's in
 //                        the text editor).
+// The year's norms go to the calendar file that templates read for "@WRKD"
+// and "@WRKH" (named by RepCalendar::FileName): twelve lines "working days
+// TAB working hours" CR LF, January first.
 //
 // Counts of a month:
-//   calendar days  = days of the month - holidays in it;
+//   calendar days  = days of the month - holidays in it ("@CKDS");
 //   working days   = days that are neither Saturday, Sunday nor a holiday
-//                    (a holiday on a weekend is not taken off twice);
+//                    ("@CKDR"; a holiday on a weekend is not taken off
+//                    twice, which would leave a month short of a day);
 //   working hours  = 8 a working day, one hour less on a working day that
 //                    comes right before a holiday.
 
@@ -25,6 +29,13 @@
 #include "storage/common/Lang.h"
 
 namespace srw {
+
+// The two day counts of a month that templates print.
+struct CalendarDayCount {
+    int ckds = 0;  // days of the month less holidays
+    int ckdr = 0;  // that, less Saturdays and Sundays that are no holidays
+    bool operator==(const CalendarDayCount&) const = default;
+};
 
 class ProductionCalendar {
 public:
@@ -48,6 +59,13 @@ public:
     int CalendarDays(int year, int month) const;
     int WorkingDays(int year, int month) const;
     int WorkingHours(int year, int month) const;
+    // Both counts at once, for the template functions; zeros for a month
+    // outside 1-12.
+    CalendarDayCount CalendarDayCounts(int year, int month) const;
+
+    // The twelve lines of the calendar file of a year.
+    std::string YearFileText(int year) const;
+    Result WriteYearFile(const std::filesystem::path& file, int year, Lang lang) const;
 
     std::filesystem::path NotePath(const Day& d) const;
     std::string Note(const Day& d) const;  // UTF-8, empty when none

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
 #include "shell/ProductionCalendar.h"
+#include "templates/RepCalendar.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,48 @@ TEST(ProductionCalendar, MonthCountsDoNotTakeAWeekendHolidayOffTwice) {
     EXPECT_EQ(cal.WorkingHours(2021, 5), 17 * 8 - 1);
     // February of a leap year.
     EXPECT_EQ(cal.CalendarDays(2024, 2), 29);
+}
+
+TEST(ProductionCalendar, DayCountsForTemplates) {
+    ProductionCalendar cal;
+    cal.SetHoliday({2024, 1, 1}, true);   // Monday
+    cal.SetHoliday({2024, 1, 7}, true);   // Sunday: one day off, not two
+    cal.SetHoliday({2023, 12, 31}, true); // another month does not count
+    struct Case {
+        int year, month;
+        CalendarDayCount want;
+    } cases[] = {
+        {2024, 1, {29, 22}},  // 31 days, 8 weekend days, Sunday 7th already among them
+        {2024, 2, {29, 21}},  // leap year, no holidays
+        {1900, 2, {28, 20}},  // not a leap year although divisible by 4
+        {2100, 1, {0, 0}},    // beyond the years the program keeps
+        {2024, 6, {30, 20}},
+        {2024, 0, {0, 0}},
+        {2024, 13, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cal.CalendarDayCounts(c.year, c.month), c.want) << c.year << "-" << c.month;
+}
+
+TEST(ProductionCalendar, YearFileHoldsWorkingDaysAndHoursPerMonth) {
+    ProductionCalendar cal;
+    cal.SetHoliday({2024, 1, 1}, true);
+    cal.SetHoliday({2024, 3, 8}, true);  // Friday: Thursday the 7th is one hour short
+    const std::string text = cal.YearFileText(2024);
+    EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n", text.find("\r\n") + 2) + 2) + 2),
+              "22\t176\r\n21\t168\r\n20\t159\r\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12);
+    // What the template interpreter reads back for "@WRKD" and "@WRKH".
+    std::random_device rd;
+    const fs::path dir = fs::temp_directory_path() / ("srw_calyear_" + std::to_string(rd()));
+    fs::create_directories(dir);
+    const std::string file = RepCalendar::FileName("", (dir / "").string(), 2024);
+    ASSERT_TRUE(cal.WriteYearFile(file, 2024, Lang::Ukrainian));
+    const RepCalendar read = RepCalendar::Load(file);
+    EXPECT_EQ(read.WorkingDays(3), 20);
+    EXPECT_EQ(read.WorkingHours(3), 159);
+    EXPECT_EQ(read.WorkingDays(12), cal.WorkingDays(2024, 12));
+    fs::remove_all(dir);
 }
 
 TEST(ProductionCalendar, HolidayFileAndNotesRoundTrip) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -30,11 +31,18 @@ TFMyCal::TFMyCal(QWidget* parent) : QWidget(parent, Qt::Window) {
     note_ = new QPlainTextEdit(this);
     note_->setObjectName(QStringLiteral("Note"));
     noteLabel_->setBuddy(note_);
+    writeYear_ = new QPushButton(this);
+    writeYear_->setObjectName(QStringLiteral("WriteYear"));
+    writeYear_->hide();
+    written_ = new QLabel(this);
+    written_->setObjectName(QStringLiteral("Written"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
     layout->addWidget(summary_);
     layout->addWidget(holiday_);
+    layout->addWidget(writeYear_);
+    layout->addWidget(written_);
     layout->addWidget(noteLabel_);
     layout->addWidget(note_);
 
@@ -44,6 +52,7 @@ TFMyCal::TFMyCal(QWidget* parent) : QWidget(parent, Qt::Window) {
         updateSummary();
     });
     connect(holiday_, &QCheckBox::toggled, this, &TFMyCal::holidayToggled);
+    connect(writeYear_, &QPushButton::clicked, this, &TFMyCal::writeYearFile);
     retranslate();
     showDate(QDate::currentDate());
 }
@@ -61,6 +70,31 @@ void TFMyCal::showDate(const QDate& date) {
     grid_->setSelectedDate(date);
     grid_->setCurrentPage(date.year(), date.month());
     dayChosen();
+}
+
+void TFMyCal::setYearFile(std::function<std::string(int)> fileOfYear) {
+    fileOfYear_ = std::move(fileOfYear);
+    writeYear_->setVisible(static_cast<bool>(fileOfYear_));
+}
+
+bool TFMyCal::writeYearFile() {
+    if (!fileOfYear_) return false;
+    const int year = grid_->yearShown();
+    const std::string file = fileOfYear_(year);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) &&
+        QMessageBox::question(this, QStringLiteral("Сальдор"),
+                              T("Файл %1 вже є. Замінити його нормами з календаря?",
+                                "Файл %1 уже есть. Заменить его нормами из календаря?")
+                                  .arg(QString::fromStdString(file))) != QMessageBox::Yes)
+        return false;
+    const Result r = calendar_.WriteYearFile(file, year, UiLanguage());
+    if (!r) {
+        QMessageBox::warning(this, QStringLiteral("Сальдор"), QString::fromStdString(r.message()));
+        return false;
+    }
+    written_->setText(T("записано: ", "записано: ") + QString::fromStdString(file));
+    return true;
 }
 
 void TFMyCal::dayChosen() {
@@ -113,8 +147,9 @@ void TFMyCal::updateSummary() {
 
 void TFMyCal::retranslate() {
     setWindowTitle(T("календар", "календарь"));
-    holiday_->setText(T("святковий день", "праздничный день"));
-    noteLabel_->setText(T("нотатки дня:", "заметки дня:"));
+    holiday_->setText(T("&святковий день", "&праздничный день"));
+    noteLabel_->setText(T("&нотатки дня:", "&заметки дня:"));
+    writeYear_->setText(T("записати норми &року", "записать нормы &года"));
     updateSummary();
 }
 
