@@ -18,12 +18,8 @@
 
 #include "CliCommand.h"
 #include "balances/ClsMnth.h"
-#include "balances/ClsMnthLedgerMb.h"
-#include "balances/MbCalcSetup.h"
-#include "balances/TAnCalc.h"
-#include "balances/YearEnd.h"
+#include "balances/YearEndRun.h"
 #include "ledger/Options.h"
-#include "ledger/Tans.h"
 
 namespace srw::cli {
 
@@ -93,7 +89,7 @@ private:
     std::string confirm_;
 };
 
-int RunYearEnd(const std::vector<std::string>& argv, Context& ctx) {
+int YearEndCommand(const std::vector<std::string>& argv, Context& ctx) {
     const Command& self = *Registry::Find("year-end");
     Args args(argv, {"year"}, {"recalc"});
     const auto year = args.integer("year", 1900, 2098);
@@ -104,53 +100,17 @@ int RunYearEnd(const std::vector<std::string>& argv, Context& ctx) {
     const std::string cwd = CurrentFolder();
     Options options;
     options.Load(cwd);
-    const Lang lang = options.Language();
-    ConfirmedPrompt prompt(ctx.prompt, YearEnd::ConfirmText(lang, *year + 1));
-    if (!options.Allows(Right::Chief, false)) {
-        ctx.err << "srwcli year-end: "
-                << Pick(lang, "Ця дія доступна лише з правами \"Сальдор\" (головний бухгалтер)",
-                        "Это действие доступно только с правами \"Сальдор\" (главный бухгалтер)")
-                << "\n";
-        return kExitFail;
-    }
+    ConfirmedPrompt prompt(ctx.prompt, YearEnd::ConfirmText(options.Language(), *year + 1));
 
-    MbSetup setup;
-    setup.options = &options;
-    setup.currentFolder = cwd;
-    setup.mayRecalc = true;
-    setup.prompt = &prompt;
-    MbRun run;
-    if (Result r = MbRun::Prepare(setup, *year, 12, &ctx.status, run); !r) {
-        ctx.err << "srwcli year-end: " << r.message() << "\n";
-        return kExitFail;
-    }
-    if (args.has("recalc")) {
-        if (const int first = run.Calc().FirstMonthToCalc(); first <= 12) {
-            if (Result r = run.Calc().RecalcMonths(first, 12); !r) {
-                ctx.err << "srwcli year-end: " << r.message() << "\n";
-                return kExitFail;
-            }
-        }
-    }
-    AnEnv an = AnEnv::FromOptions(options, run.ChartOf(), cwd, *year, 12);
-    an.journal.prompt = &prompt;
-    ClsMnthLedgerMb ledger(run.Calc(), an);
-
-    JournalEnv env = run.Env().journal;
-    env.prompt = &prompt;
-    TansSettings ts;
-    ts.currentFolder = cwd;
-    ts.dataFolder = env.tranFolder;
-    ts.descriptorFolder = Options::ResolveFolder(options.DefFolder(), cwd);
-    ts.lang = lang;
-    ts.year = *year;
-    ts.month = 12;
-    TANS tans(ts, prompt);
-    tans.LoadRegistry();
-
-    YearEnd yearEnd(env, options, false, run.ChartOf(), ledger, prompt);
-    yearEnd.SetDirectories(&tans);
-    const YearEnd::Report report = yearEnd.Run();
+    YearEndRequest request;
+    request.setup.options = &options;
+    request.setup.currentFolder = cwd;
+    request.setup.mayRecalc = options.Allows(Right::Chief, false);
+    request.setup.prompt = &prompt;
+    request.year = *year;
+    request.status = &ctx.status;
+    request.recalcWithoutAsking = args.has("recalc");
+    const YearEnd::Report report = srw::RunYearEnd(request);
     switch (report.outcome) {
     case YearEnd::Outcome::Done:
         ctx.out << *year + 1 << "\tdone\n";
@@ -163,7 +123,7 @@ int RunYearEnd(const std::vector<std::string>& argv, Context& ctx) {
                 << " is not current up to December (recalculate it first, or give --recalc)\n";
         return kExitFail;
     default:
-        return kExitFail;   // the reason was told through the prompt
+        return kExitFail;   // the reason was told through the prompt (stderr)
     }
 }
 
@@ -172,6 +132,6 @@ int RunYearEnd(const std::vector<std::string>& argv, Context& ctx) {
 SRW_CLI_COMMAND(close_month, "close-month", "--year Y --month M [--reopen]",
                 "close a month for entry (or reopen it); prints the closed months", RunCloseMonth);
 SRW_CLI_COMMAND(year_end, "year-end", "--year Y [--recalc]",
-                "carry December's closing figures of year Y into year Y+1", RunYearEnd);
+                "carry December's closing figures of year Y into year Y+1", YearEndCommand);
 
 } // namespace srw::cli

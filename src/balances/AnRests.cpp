@@ -47,6 +47,10 @@ std::string NameKey(const std::string& dosName) { return UpperDos(dosName); }
 
 } // namespace
 
+Result CheckRestKeys(const Chart& chart, const Options& options, int year) {
+    return CheckRestKeys(chart, RestKeyRuleFromOptions(options), year, options.Language(), options.AccountSeparator());
+}
+
 RestKeyRule RestKeyRuleFromOptions(const Options& options) {
     if (options.GetBool("RestName33")) return RestKeyRule::ThreeThree;
     if (options.GetBool("RestName31")) return RestKeyRule::ThreeOne;

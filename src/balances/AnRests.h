@@ -83,6 +83,9 @@ std::string YearFileBaseName(std::uint8_t letter, const AccountCode& account, in
 // level-1 and level-2 directory letter counts. Fails with a message listing
 // the clashing accounts (display form) in the language given.
 Result CheckRestKeys(const Chart& chart, RestKeyRule rule, int year, Lang lang, std::string_view separator = "/");
+// The same under the rule, language and separator of the settings: the
+// check the chart window and the settings dialog run before they save.
+Result CheckRestKeys(const Chart& chart, const Options& options, int year);
 // The other analytic accounts of the chart whose file for `letter` has the
 // same name as `account`'s (empty when none).
 std::vector<AccountCode> RestKeyClashes(const Chart& chart, RestKeyRule rule, int year, std::uint8_t letter,

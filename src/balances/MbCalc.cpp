@@ -176,16 +176,19 @@ CalcOutcome MbCalc::CalcOne(int M) {
     Info(info_ + "\r" + std::string(Pick(lang, "рахуємо та записуємо підсумки...", "считаем и пишем итоги...")));
     std::vector<obitem>& items = ob.Items();
     std::vector<AccountCode> wrong;
+    std::vector<TranEntry> wrongEntries;
     const int count = tran.Count();
     for (int i = 0; i < count; ++i) {
         if (i % 50 == 0) Progress(static_cast<std::int64_t>(i) * 100 / std::max(count, 1));
-        const tranz& t = tran.Entries()[static_cast<std::size_t>(i)].rec;
+        const TranEntry& entry = tran.Entries()[static_cast<std::size_t>(i)];
+        const tranz& t = entry.rec;
         const AccountCode dt = t.Debit(), ct = t.Credit();
         const int di = chart.IndexOf(dt), ci = chart.IndexOf(ct);
         if (di >= ob.Count() || ci >= ob.Count()) {
             for (const AccountCode& c : {dt, ct})
                 if (chart.IndexOf(c) >= ob.Count() && std::find(wrong.begin(), wrong.end(), c) == wrong.end())
                     wrong.push_back(c);
+            wrongEntries.push_back(entry);
             continue;
         }
         const double sum = t.Sum();
@@ -238,7 +241,7 @@ CalcOutcome MbCalc::CalcOne(int M) {
 
     // 9. Wrong accounts.
     if (!wrong.empty()) {
-        if (env_.observer) env_.observer->WrongAccounts(M, wrong);
+        if (env_.observer) env_.observer->WrongAccounts(M, wrong, wrongEntries);
         std::string text = std::string(Pick(lang, "Головна книга за ", "Главная книга за ")) +
                            MonthName(M, lang, false) + ": " +
                            std::string(Pick(lang, "знайдено проводки по рахунках, які не описані у Плані Рахунків:",

@@ -29,6 +29,7 @@
 
 #include "balances/LedgerFile.h"
 #include "ledger/JournalFiles.h"
+#include "ledger/Tranz.h"
 #include "storage/common/Result.h"
 
 namespace srw {
@@ -56,8 +57,11 @@ public:
     virtual void Info(std::string_view text) = 0;          // the whole status text
     virtual void TransactionsRead(int count) = 0;
     virtual void Account(std::string_view code) = 0;        // empty: cleared
-    // Transactions with accounts missing from the chart were met in `month`.
-    virtual void WrongAccounts(int month, const std::vector<AccountCode>& codes) = 0;
+    // Transactions with accounts missing from the chart were met in `month`:
+    // the codes (each once, in the order met) and the transactions, which
+    // the month was written without.
+    virtual void WrongAccounts(int month, const std::vector<AccountCode>& codes,
+                               const std::vector<TranEntry>& transactions) = 0;
 };
 
 struct MbEnv {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,8 @@
 
 #include <thread>
 
+#include "balances/ui/TFshError.h"
+#include "ledger/Options.h"
 #include "storage/common/Dates.h"
 #include "storage/ui/UiText.h"
 
@@ -141,10 +144,14 @@ Result TFMBCalc::Run(const Work& work) {
     if (!running_.compare_exchange_strong(expected, true))
         return Result::Fail(T("Головна Книга вже перераховується", "Главная Книга уже пересчитывается").toStdString());
     ClearAbort();
+    wrongMonth_ = 0;
+    wrongCodes_.clear();
+    wrongEntries_.clear();
     InfoLabel->clear();
     InfoTr->clear();
     InfoSh->clear();
     Gauge1->setValue(0);
+    ApplyFont();
     adjustSize();
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -163,7 +170,44 @@ Result TFMBCalc::Run(const Work& work) {
     QCoreApplication::sendPostedEvents(this);  // the last labels before hiding
     hide();
     running_ = false;
+    if (wrongMonth_ != 0) ShowWrongAccounts();
     return result;
+}
+
+void TFMBCalc::ApplyFont() {
+    if (!setup_) return;
+    const MbSetup s = setup_();
+    if (!s.options) return;
+    // As the main window does: a Windows family that is not installed keeps
+    // the desktop's font (the character set Main_FontPcs has no meaning here).
+    const QString family = QString::fromStdString(s.options->Get("Main_fontP"));
+    const int size = s.options->GetInt("Main_fontPSz", 8);
+    if (family.isEmpty() || !QFontDatabase::hasFamily(family) || size < 6 || size > 72) return;
+    QFont font(family, size);
+    setFont(font);
+    font.setBold(true);
+    InfoSh->setFont(font);
+}
+
+void TFMBCalc::ShowWrongAccounts() {
+    std::string separator = "/";
+    NumberFormat numbers;
+    if (setup_) {
+        const MbSetup s = setup_();
+        if (s.options) {
+            separator = s.options->AccountSeparator();
+            numbers = s.options->Numbers();
+        }
+    }
+    WrongTranList list(wrongMonth_, std::move(wrongEntries_), std::move(wrongCodes_), separator, numbers);
+    wrongMonth_ = 0;
+    if (wrongHandler_) {
+        wrongHandler_(list);
+        return;
+    }
+    TFshError window(std::move(list), nullptr, parentWidget());
+    window.setFindErrors(findErrors_);
+    window.exec();
 }
 
 Result TFMBCalc::Recalculate(int year, int fromMonth, int toMonth, StatusSink&) {
@@ -212,12 +256,18 @@ void TFMBCalc::Account(std::string_view code) {
     const QString t = Q(code);
     Post([this, t] { InfoSh->setText(t); });
 }
-void TFMBCalc::WrongAccounts(int month, const std::vector<AccountCode>&) {
-    // The run returns the list in its failure message; the label of the
-    // wrong-accounts window is set here.
+void TFMBCalc::WrongAccounts(int month, const std::vector<AccountCode>& codes,
+                             const std::vector<TranEntry>& transactions) {
+    // Kept for the wrong-accounts window, shown when the run is over; Run
+    // delivers the posted events before it looks.
     const QString label = T("Головна книга за ", "Главная книга за ") +
                           Q(MonthName(month, UiLanguage(), false)) + ":";
-    Post([this, label] { InfoSh->setText(label); });
+    Post([this, label, month, codes, transactions] {
+        InfoSh->setText(label);
+        wrongMonth_ = month;
+        wrongCodes_ = codes;
+        wrongEntries_ = transactions;
+    });
 }
 
 } // namespace srw::ui

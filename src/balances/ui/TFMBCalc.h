@@ -1,6 +1,7 @@
 #pragma once
 // TFMBCalc: the General Ledger recalculation window ("расчет Главной
-// Книги"). One instance lives for the whole run of the program.
+// Книги"). One instance lives for the whole run of the program; it takes
+// the font of the settings at every run.
 //
 // The recalculation runs on a worker thread so that the window (and the
 // rest of the program) stays responsive; the window is the run's
@@ -13,6 +14,10 @@
 // While one run is going a second one is refused (the core also refuses
 // runs of other workstations through the lock of the year).
 //
+// When the run met transactions whose accounts have no chart row, the
+// wrong-accounts window (TFshError) is shown once the run is over, on the
+// GUI thread: after the menu command, "/R", CheckMB and the year end alike.
+//
 // It is also the program's Recalculator ("/R", "пересчет остатков"):
 // register it with RegisterRecalculator after construction.
 
@@ -22,6 +27,7 @@
 #include <functional>
 
 #include "balances/MbCalcSetup.h"
+#include "balances/WrongTranList.h"
 #include "shell/Recalculator.h"
 
 class QLabel;
@@ -62,7 +68,16 @@ public:
     void Info(std::string_view text) override;
     void TransactionsRead(int count) override;
     void Account(std::string_view code) override;
-    void WrongAccounts(int month, const std::vector<AccountCode>& codes) override;
+    void WrongAccounts(int month, const std::vector<AccountCode>& codes,
+                       const std::vector<TranEntry>& transactions) override;
+
+    // What is done with the transactions of wrong accounts after a run; by
+    // default the wrong-accounts window is shown modally.
+    void setWrongAccountsHandler(std::function<void(const WrongTranList&)> handler) {
+        wrongHandler_ = std::move(handler);
+    }
+    // The transaction error search the wrong-accounts window opens.
+    void setFindErrors(std::function<void(int month)> find) { findErrors_ = std::move(find); }
 
     QProgressBar* gauge() const { return Gauge1; }
     QLabel* infoLabel() const { return InfoLabel; }
@@ -75,8 +90,18 @@ private:
     void Relabel();
     void Post(std::function<void()> f);
 
+    void ShowWrongAccounts();
+    // The font of the settings (Main_fontP, Main_fontPSz).
+    void ApplyFont();
+
     std::function<MbSetup()> setup_;
     UserPrompt* prompt_;
+    std::function<void(const WrongTranList&)> wrongHandler_;
+    std::function<void(int)> findErrors_;
+    // The last month of the run that met wrong accounts (GUI thread only).
+    int wrongMonth_ = 0;
+    std::vector<AccountCode> wrongCodes_;
+    std::vector<TranEntry> wrongEntries_;
     std::atomic<bool> running_{false};
     std::int64_t total_ = 100;
 

@@ -287,6 +287,13 @@ bool TFOption::StoreToModel() {
 
 void TFOption::accept() {
     if (!StoreToModel()) return;
+    if (saveCheck_) {
+        if (const Result allowed = saveCheck_(options_); !allowed) {
+            options_.Restore(snapshot_);
+            QMessageBox::warning(this, windowTitle(), FromStd(allowed.message()));
+            return;
+        }
+    }
     LoadFromModel();  // show the normalised texts
     snapshot_ = options_.Snapshot();
     SetUiLanguage(options_.Language());

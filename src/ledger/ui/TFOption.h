@@ -8,6 +8,10 @@
 //  - when shown, it takes a snapshot of the settings and fills its controls;
 //  - "принять" writes the controls into the settings (normalised texts are
 //    shown back) and applies the interface language of the settings;
+//  - a save check the program installs may refuse the settings as a whole
+//    (the layers above add rules, such as distinct analytic rests file
+//    names under the short-key rule): its message is shown, the settings
+//    return to the snapshot and the dialog stays open with what was typed;
 //  - "отказ" or closing restores the snapshot, undoing everything done since
 //    the dialog was shown.
 // Password fields never show a stored hash: a text typed there becomes the
@@ -20,6 +24,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +48,9 @@ public:
 
     void SetAdminMode(bool on);
     void SetWarehouseEnabled(bool on);
+    // A rule the accepted settings must keep; see above.
+    using SaveCheck = std::function<Result(const Options&)>;
+    void SetSaveCheck(SaveCheck check) { saveCheck_ = std::move(check); }
 
     // Shows the dialog modally on a page (the older numbering of the
     // commands: 0 analytics, 1 general, 2 or 3 synthetic, 4 printing,
@@ -89,6 +97,7 @@ private:
 
     Options& options_;
     Options::State snapshot_;
+    SaveCheck saveCheck_;
     bool adminMode_ = false;
     bool warehouse_ = false;
     QTabWidget* tabs_ = nullptr;

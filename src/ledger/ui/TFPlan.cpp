@@ -179,7 +179,15 @@ void TFPlan::newRecord() {
 // records in memory stay as edited, so that nothing typed is lost and a
 // later save can still write it.
 bool TFPlan::storeAndSave(const std::function<bool()>& change) {
+    std::vector<ChartRecord> before = chart_.Records();
     if (!change()) return false;
+    if (saveCheck_) {
+        if (const Result allowed = saveCheck_(chart_); !allowed) {
+            chart_.Assign(std::move(before));
+            prompt_.Message(MessageKind::Error, allowed.message());
+            return false;
+        }
+    }
     model_->refresh();
     updateActions();
     const Result saved = file_.Save(chart_, prompt_, UiLanguage());

@@ -12,7 +12,10 @@
 //  - a changed write-off method of a goods account is reported, since the
 //    goods rests of the whole year must then be recalculated;
 //  - deleting asks first, and an account hidden from other workstations
-//    cannot be deleted while "видеть только разрешенные счета" is on.
+//    cannot be deleted while "видеть только разрешенные счета" is on;
+//  - the chart as changed must pass the save check the program installs
+//    (the layers above add rules of their own, such as distinct analytic
+//    rests file names); a refused change is undone and nothing is saved.
 // With view-only rights the commands that change the chart are disabled
 // and the panel is read-only. Every command is in the window's menu with a
 // shortcut.
@@ -48,6 +51,10 @@ public:
 
     // Administrator mode allows editing whatever the rights say.
     void setAdminMode(bool on);
+    // A rule the whole chart must keep before it is saved; a failure's
+    // message is shown and the change undone.
+    using SaveCheck = std::function<Result(const Chart&)>;
+    void setSaveCheck(SaveCheck check) { saveCheck_ = std::move(check); }
     // Who shows a printout (the print preview); without one "друк" is off.
     void setPrintHost(std::function<void(const PrintRoutine&)> host);
 
@@ -90,6 +97,7 @@ private:
     UserPrompt& prompt_;
     Clipboard& clipboard_;
     std::function<void(const PrintRoutine&)> printHost_;
+    SaveCheck saveCheck_;
     bool admin_ = false;
     int editing_ = -1;  // row shown in the panel, -1 for a new account
 

@@ -217,9 +217,11 @@ void ChangeWorkstationPassword(QWidget* parent, Options& options) {
     if (!r) Tell(parent, QMessageBox::Warning, QString::fromStdString(r.message()));
 }
 
-bool RunSettingsDialog(QWidget* parent, Options& options, SettingsPage page, bool adminMode) {
+bool RunSettingsDialog(QWidget* parent, Options& options, SettingsPage page, bool adminMode,
+                       std::function<Result(const Options&)> check) {
     TFOption dialog(options, parent);
     dialog.SetAdminMode(adminMode);
+    dialog.SetSaveCheck(std::move(check));
     return dialog.ShowPage(page);
 }
 

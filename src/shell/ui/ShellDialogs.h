@@ -6,9 +6,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 
 #include "ledger/SettingsTable.h"
+#include "storage/common/Result.h"
 
 class QMdiArea;
 class QWidget;
@@ -41,7 +43,9 @@ bool AskWorkstationPassword(QWidget* parent, const Options& options);
 // one twice.
 void ChangeWorkstationPassword(QWidget* parent, Options& options);
 
-// The settings dialog on a page; true when accepted.
-bool RunSettingsDialog(QWidget* parent, Options& options, SettingsPage page, bool adminMode);
+// The settings dialog on a page; true when accepted. `check` (may be
+// empty) may refuse the settings as a whole (TFOption::SetSaveCheck).
+bool RunSettingsDialog(QWidget* parent, Options& options, SettingsPage page, bool adminMode,
+                       std::function<Result(const Options&)> check = {});
 
 } // namespace srw::ui

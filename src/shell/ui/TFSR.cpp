@@ -12,10 +12,14 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
 
+#include "balances/AnRests.h"
 #include "balances/ClsMnth.h"
+#include "balances/YearEndRun.h"
 #include "balances/ui/TFClsMnth.h"
+#include "balances/ui/TFMBCalc.h"
 #include "ledger/Chart.h"
 #include "ledger/JournalFiles.h"
 #include "ledger/ChartFile.h"
@@ -129,6 +133,9 @@ QWidget* TFSR::openChart() {
     auto* window = new TFPlan(*chart_, ChartFile(transactionsFolder(), session_.period.year()), *options_, *prompt_,
                               *clipboard_);
     window->setAdminMode(session_.rights.administrator());
+    // Analytic rests files are found by name alone: a chart whose accounts
+    // would share one under the short-key rule is not saved.
+    window->setSaveCheck([this](const Chart& chart) { return CheckRestKeys(chart, *options_, session_.period.year()); });
     chartWindow_ = window;
     addChild(window);
     return window;
@@ -240,6 +247,8 @@ void TFSR::UpdateCommands() {
     menus_->setEnabled(MenuId::ChartOfAccounts, options_ != nullptr);
     menus_->setEnabled(MenuId::CloseMonth, options_ != nullptr && rights.chiefAccountant());
     menus_->setEnabled(MenuId::Recalculate, rights.chiefAccountant() && RegisteredRecalculator() != nullptr);
+    menus_->setEnabled(MenuId::YearEnd, options_ != nullptr && rights.chiefAccountant() && chart_ &&
+                                            chart_->AccountCount() > 0);
 
     ReportWindow* report = activeReport();
     for (MenuId id : {MenuId::Print, MenuId::Copy, MenuId::RecalculateReports})
@@ -380,6 +389,7 @@ void TFSR::Command(MenuId id) {
     case MenuId::Recalculate: RecalculateLedger(); break;
     case MenuId::ChartOfAccounts: openChart(); break;
     case MenuId::CloseMonth: OpenCloseMonth(); break;
+    case MenuId::YearEnd: RunYearEndCommand(); break;
     case MenuId::WhoIsWorking: showWhoIsWorking(); break;
     case MenuId::DeleteLog: deleteLog(); break;
     case MenuId::Print:
@@ -400,7 +410,11 @@ void TFSR::OpenSettings() {
     if (!options_) return;
     ReportWindow* report = activeReport();
     const SettingsPage page = report ? report->settingsPage() : SettingsPage::General;
-    if (!RunSettingsDialog(this, *options_, page, session_.rights.administrator())) return;
+    if (!RunSettingsDialog(this, *options_, page, session_.rights.administrator(),
+                           [this](const Options& options) {
+                               return CheckRestKeys(*chart_, options, session_.period.year());
+                           }))
+        return;
     session_.lang = options_->Language();
     session_.rights.setLevel(options_->Rights());
     session_.writeLog = options_->WriteWorkLog();
@@ -434,6 +448,52 @@ void TFSR::RecalculateLedger() {
     if (!r) prompt_->Message(MessageKind::Error, r.message());
     for (QMdiSubWindow* w : mdi_->subWindowList())
         if (auto* report = dynamic_cast<ReportWindow*>(w->widget())) report->reread();
+}
+
+void TFSR::RunYearEndCommand() {
+    if (!options_) return;
+    // The rights are checked again where the command runs.
+    if (!session_.rights.chiefAccountant()) {
+        prompt_->Message(MessageKind::Error, ChiefOnlyText(session_.lang));
+        return;
+    }
+    YearEndRequest request;
+    MbSetup& setup = request.setup;
+    setup.options = options_;
+    setup.currentFolder = folder_;
+    setup.mayRecalc = session_.rights.chiefAccountant();
+    setup.administrator = session_.rights.administrator();
+    setup.userName = session_.user.nick.empty() ? FileWorkLog::UserName() : session_.user.nick;
+    const std::string logFolder = transactionsFolder();
+    setup.log = [logFolder](std::string_view text) { return FileWorkLog(logFolder).Append(text); };
+    setup.logTail = [logFolder] { return FileWorkLog(logFolder).ReadTail(); };
+    setup.prompt = prompt_.get();
+    request.year = session_.period.year();
+    // The new period is selected on this thread, whichever thread runs the work.
+    request.selectPeriod = [this](int year, int month) {
+        const auto select = [this, year, month] {
+            setWorkingYear(year);
+            setWorkingMonth(month);
+        };
+        if (QThread::currentThread() == thread()) select();
+        else QMetaObject::invokeMethod(this, select, Qt::BlockingQueuedConnection);
+    };
+    // With the recalculation window the work runs on its worker, with its
+    // progress and abort button; otherwise here, on the status line.
+    if (auto* window = dynamic_cast<TFMBCalc*>(RegisteredRecalculator())) {
+        const Result r = window->Run([&](StatusSink& sink, MbCalcObserver& observer, UserPrompt& prompt) {
+            request.setup.prompt = &prompt;
+            request.status = &sink;
+            request.observer = &observer;
+            RunYearEnd(request);
+            return Result::Ok();
+        });
+        if (!r) prompt_->Message(MessageKind::Error, r.message());
+    } else {
+        request.status = status_;
+        RunYearEnd(request);
+    }
+    UpdateCommands();
 }
 
 std::string TFSR::transactionsFolder() const {

@@ -121,6 +121,8 @@ private:
     void RecalculateLedger();
     void LoadChart();
     void OpenCloseMonth();
+    // "конец года" (balances/YearEndRun.h).
+    void RunYearEndCommand();
 
     Session& session_;
     Options* options_;

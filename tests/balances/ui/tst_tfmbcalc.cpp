@@ -1,6 +1,7 @@
 // The recalculation window: progress while the worker runs, the abort
 // button stops the run and the month stays stale.
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "balances/test_mb_kit.h"
 #include "balances/ui/TFMBCalc.h"
+#include "ledger/Options.h"
 
 using namespace srw;
 using namespace srw::mbtest;
@@ -97,6 +99,25 @@ private slots:
         co.env.observer = nullptr;
         co.env.journal.prompt = &co.prompt;
         QCOMPARE(MbCalc(co.env).FirstMonthToCalc(), 1);
+    }
+
+    void takesTheFontOfTheSettingsAtEveryRun() {
+        const QStringList families = QFontDatabase::families();
+        if (families.isEmpty()) QSKIP("no font installed");
+        Options options;
+        options.Set("Main_fontP", families.last().toStdString());
+        options.Set("Main_fontPSz", "14");
+        ui::TFMBCalc w([&] {
+            MbSetup s;
+            s.options = &options;
+            return s;
+        }, nullptr);
+        QVERIFY(w.Run([](StatusSink&, MbCalcObserver&, UserPrompt&) { return Result::Ok(); }).ok());
+        QCOMPARE(w.font().family(), families.last());
+        QCOMPARE(w.font().pointSize(), 14);
+        options.Set("Main_fontPSz", "9");
+        QVERIFY(w.Run([](StatusSink&, MbCalcObserver&, UserPrompt&) { return Result::Ok(); }).ok());
+        QCOMPARE(w.font().pointSize(), 9);
     }
 
     void shortcutsAbortToo() {
