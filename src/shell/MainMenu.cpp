@@ -42,6 +42,7 @@ constexpr MenuEntry kMenu[] = {
     {AuditByType, BalanceAudit, C, "аудит по типу та залишку", "анализ по типу и остатку", "", false},
     {CheckAnalyticTotals, BalanceAudit, C, "перевірка синтетичних залишків", "проверка синтетич.итогов", "", false},
     {SummaryReports, Reports, S, "зведені звіти", "сводные отчеты", "", false},
+    {RunTemplate, SummaryReports, C, "друк за шаблоном...", "печать по шаблону...", "", false},
     {ControlAccounts, Reports, C, "рахунки до контролю", "контрольные счета", "", false},
     {Charts, Reports, C, "діаграми", "графика и диаграммы", "", false},
     {ErrorSearch, Reports, C, "шукати помилки у проводках", "поиск ошибок в проводках", "", false},

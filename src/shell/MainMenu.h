@@ -20,7 +20,7 @@ enum class MenuId {
     // "отчеты"
     Reports, Turnover, Journals, JournalSetup, BalanceAudit, BalanceByType, BalanceByAccounts, BalanceBySubaccounts,
     BalanceGrouped, BalanceSections, BalanceWithAccounts, BalanceWithSubaccounts, FindUndescribed, AuditByType,
-    CheckAnalyticTotals, SummaryReports, ControlAccounts, Charts, ErrorSearch, ReportWizard,
+    CheckAnalyticTotals, SummaryReports, RunTemplate, ControlAccounts, Charts, ErrorSearch, ReportWizard,
     // "настройка"
     Setup, ChartOfAccounts, TransactionDirectory, Directories, SelectMonth, CloseMonth, Recalculate, YearEnd,
     ChangePassword, Settings, CashRegister, Special, Users, SystemUtilities, RegistryExport, RegistryNumber,

@@ -36,6 +36,8 @@ int QtPrompt::Show(Ask ask, MessageKind kind, std::string_view text) {
     const QString shown = DisplayText(text);
     OnGuiThread([&] {
         QMessageBox box(parent_);
+        // Messages quote names from shared files: never let Qt read them as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setWindowTitle(QStringLiteral("Сальдор"));
         box.setText(shown);
         switch (kind) {

@@ -35,6 +35,8 @@
 #include "shell/ui/QtPrompt.h"
 #include "shell/ui/QtStatusSink.h"
 #include "shell/ui/ReportWindow.h"
+#include "shell/ui/SlotReportWindow.h"
+#include "reports/print/ui/RunPrintJob.h"
 #include "shell/ui/ShellDialogs.h"
 #include "shell/ui/TFMyCal.h"
 #include "shell/ui/TaxCodePanel.h"
@@ -42,6 +44,7 @@
 #include "shell/ui/TMonthBox.h"
 #include "storage/common/UserPrompt.h"
 #include "storage/ui/UiText.h"
+#include "templates/RepCalendar.h"
 #include "templates/ui/TFCalc.h"
 
 namespace srw::ui {
@@ -136,6 +139,7 @@ QWidget* TFSR::openChart() {
     // Analytic rests files are found by name alone: a chart whose accounts
     // would share one under the short-key rule is not saved.
     window->setSaveCheck([this](const Chart& chart) { return CheckRestKeys(chart, *options_, session_.period.year()); });
+    window->setPrintHost(PreviewPrintHost(window, *options_));
     chartWindow_ = window;
     addChild(window);
     return window;
@@ -250,6 +254,12 @@ void TFSR::UpdateCommands() {
     menus_->setEnabled(MenuId::YearEnd, options_ != nullptr && rights.chiefAccountant() && chart_ &&
                                             chart_->AccountCount() > 0);
 
+    const bool ledger = options_ != nullptr && chart_ && chart_->AccountCount() > 0;
+    for (MenuId id : {MenuId::Turnover, MenuId::BalanceAudit, MenuId::BalanceByAccounts, MenuId::BalanceBySubaccounts,
+                      MenuId::BalanceSections, MenuId::BalanceWithAccounts, MenuId::BalanceWithSubaccounts})
+        menus_->setEnabled(id, ledger);
+    menus_->setEnabled(MenuId::RunTemplate, options_ != nullptr);
+
     ReportWindow* report = activeReport();
     for (MenuId id : {MenuId::Print, MenuId::Copy, MenuId::RecalculateReports})
         menus_->setEnabled(id, report != nullptr);
@@ -287,7 +297,7 @@ bool TFSR::CloseAllChildren() {
 
 ReportWindow* TFSR::activeReport() const {
     QMdiSubWindow* w = mdi_->activeSubWindow();
-    return w ? dynamic_cast<ReportWindow*>(w->widget()) : nullptr;
+    return w ? ReportOf(w->widget()) : nullptr;
 }
 
 void TFSR::setWorkingMonth(int month) {
@@ -319,7 +329,7 @@ void TFSR::syncPeriod() {
 
 void TFSR::NotifyPeriod() {
     for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (auto* report = dynamic_cast<ReportWindow*>(w->widget())) report->workingPeriodChanged(session_.period);
+        if (auto* report = ReportOf(w->widget())) report->workingPeriodChanged(session_.period);
     emit workingPeriodChanged();
     if (QMdiSubWindow* active = mdi_->activeSubWindow()) active->widget()->setFocus();
 }
@@ -390,6 +400,14 @@ void TFSR::Command(MenuId id) {
     case MenuId::ChartOfAccounts: openChart(); break;
     case MenuId::CloseMonth: OpenCloseMonth(); break;
     case MenuId::YearEnd: RunYearEndCommand(); break;
+    case MenuId::Turnover: OpenTurnover(); break;
+    case MenuId::BalanceAudit: OpenBalance(-1); break;
+    case MenuId::BalanceByAccounts: OpenBalance(0); break;
+    case MenuId::BalanceBySubaccounts: OpenBalance(1); break;
+    case MenuId::BalanceSections: OpenBalance(2); break;
+    case MenuId::BalanceWithAccounts: OpenBalance(3); break;
+    case MenuId::BalanceWithSubaccounts: OpenBalance(4); break;
+    case MenuId::RunTemplate: RunTemplate(); break;
     case MenuId::WhoIsWorking: showWhoIsWorking(); break;
     case MenuId::DeleteLog: deleteLog(); break;
     case MenuId::Print:
@@ -400,7 +418,7 @@ void TFSR::Command(MenuId id) {
         break;
     case MenuId::RecalculateReports:
         for (QMdiSubWindow* w : mdi_->subWindowList())
-            if (auto* report = dynamic_cast<ReportWindow*>(w->widget())) report->reread();
+            if (auto* report = ReportOf(w->widget())) report->reread();
         break;
     default: break;  // disabled: its window is not part of this build
     }
@@ -436,6 +454,9 @@ void TFSR::OpenCalendar() {
     if (!calendar) return;
     const std::string folder = options_ ? Options::ResolveFolder(options_->CalendarFolder(), folder_) : folder_;
     calendar->setFolder(folder);
+    calendar->setYearFile([this](int year) {
+        return RepCalendar::FileName(options_ ? options_->CalendarFolder() : std::string(), folder_, year);
+    });
     calendar->showDate(QDate::currentDate());
     calendar->show();
     calendar->raise();
@@ -447,7 +468,7 @@ void TFSR::RecalculateLedger() {
     Result r = RecalculateMonths(session_, RegisteredRecalculator(), month, month, *status_);
     if (!r) prompt_->Message(MessageKind::Error, r.message());
     for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (auto* report = dynamic_cast<ReportWindow*>(w->widget())) report->reread();
+        if (auto* report = ReportOf(w->widget())) report->reread();
 }
 
 void TFSR::RunYearEndCommand() {

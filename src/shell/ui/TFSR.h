@@ -123,6 +123,12 @@ private:
     void OpenCloseMonth();
     // "конец года" (balances/YearEndRun.h).
     void RunYearEndCommand();
+    // Report windows (TFSRReports.cpp): the turnover sheet (one instance),
+    // the balance in a mode 0-4 (-1: the mode of the settings), and a
+    // template chosen from the descriptors folder.
+    void OpenTurnover();
+    void OpenBalance(int mode);
+    void RunTemplate();
 
     Session& session_;
     Options* options_;
@@ -142,6 +148,7 @@ private:
     QPointer<QWidget> calendar_;
     LogPanel* logPanel_ = nullptr;
     std::unique_ptr<Chart> chart_;
+    QPointer<QWidget> balanceWindow_;
     std::unique_ptr<class QtClipboard> clipboard_;
     QPointer<QWidget> chartWindow_;
     int chartYear_ = 0;  // the year the chart was loaded for; 0 before the start

@@ -16,25 +16,32 @@ QString Text(std::string_view s) {
     return t;
 }
 
+// Texts of templates carry data (names, answers): they are shown as plain
+// text, never read as markup.
+QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, std::string_view text,
+                                 QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, caption, Text(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace
 
 void TemplatePrompt::Message(MessageKind kind, std::string_view text) {
     const QString caption = T("Сальдор", "Сальдор");
-    if (kind == MessageKind::Error)
-        QMessageBox::critical(parent_, caption, Text(text));
-    else if (kind == MessageKind::Warning)
-        QMessageBox::warning(parent_, caption, Text(text));
-    else
-        QMessageBox::information(parent_, caption, Text(text));
+    const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
+                                   : kind == MessageKind::Warning ? QMessageBox::Warning
+                                                                  : QMessageBox::Information;
+    Show(parent_, icon, caption, text, QMessageBox::Ok);
 }
 
 bool TemplatePrompt::OkCancel(std::string_view text) {
-    return QMessageBox::question(parent_, T("Запит", "Запрос"), Text(text), QMessageBox::Ok | QMessageBox::Cancel) ==
+    return Show(parent_, QMessageBox::Question, T("Запит", "Запрос"), text, QMessageBox::Ok | QMessageBox::Cancel) ==
            QMessageBox::Ok;
 }
 
 bool TemplatePrompt::YesNo(std::string_view text) {
-    return QMessageBox::question(parent_, T("Запит", "Запрос"), Text(text), QMessageBox::Yes | QMessageBox::No) ==
+    return Show(parent_, QMessageBox::Question, T("Запит", "Запрос"), text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 

@@ -35,6 +35,8 @@ bool RunTemplateFile(QWidget* owner, const std::string& file, const TemplateRunS
 
     RepContext context = MakeRepContext(options, setup.currentFolder, setup.year, setup.month, setup.day, &prompt);
     context.lang = lang;
+    if (setup.productionDays) context.productionDays = setup.productionDays;
+    if (setup.askAll) context.askAll = setup.askAll;
     MbSetup mb;
     mb.options = &options;
     mb.currentFolder = setup.currentFolder;

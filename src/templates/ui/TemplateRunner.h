@@ -12,7 +12,13 @@
 //
 // ChooseAndRunTemplate first asks for the file in the descriptors folder.
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "templates/RepEnv.h"
+#include "templates/TRep.h"
 
 class QWidget;
 
@@ -30,6 +36,10 @@ struct TemplateRunSetup {
     int month = 1;
     int day = 1;
     TANS* ans = nullptr;               // the directory registry (currency rates); may be null
+    // The production calendar's day counts ("@CKDS", "@CKDR"); unset: none.
+    std::function<std::optional<ProductionDayCounts>(int year, int month)> productionDays;
+    // All questions of "$ASKALL" in one dialog; unset: one after another.
+    std::function<bool(std::vector<RepQuestion>&)> askAll;
 };
 
 // False when nothing was printed (no file, a message was shown, or the

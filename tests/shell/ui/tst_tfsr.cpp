@@ -1,6 +1,8 @@
 #include <QTemporaryDir>
 
+#include "ledger/AccountCode.h"
 #include "ledger/Chart.h"
+#include "ledger/ChartRecord.h"
 #include "ledger/ChartFile.h"
 #include "storage/common/UserPrompt.h"
 #include <QAction>
@@ -272,6 +274,49 @@ private slots:
         QVERIFY(window->mdiArea()->subWindowList().isEmpty());
         QCOMPARE(window->yearBox()->itemText(0), QStringLiteral("2024"));
         QCOMPARE(window->yearBox()->currentText(), QStringLiteral("2025"));
+    }
+
+    void reportCommandsOpenReportWindowsThatAnswerTheToolBar() {
+        // No chart: nothing to report on.
+        QVERIFY(!window->action(MenuId::Turnover)->isEnabled());
+        QVERIFY(window->action(MenuId::RunTemplate)->isEnabled());
+        Chart chart;
+        ChartRecord r;
+        r.SetCode(AccountCode::FromParts("301", ""));
+        r.SetType('A');
+        r.SetName("Каса");
+        QVERIFY(chart.InsertAccount(r));
+        ScriptedPrompt quiet(true);
+        QVERIFY(ChartFile(folder->path().toStdString(), 2024).Save(chart, quiet, Lang::Russian).ok());
+        window->setWorkingYear(2023);
+        window->setWorkingYear(2024);
+        QCOMPARE(window->chart().AccountCount(), 1);
+        QVERIFY(window->action(MenuId::Turnover)->isEnabled());
+        QVERIFY(window->button(MenuId::Turnover)->isEnabled());
+        QVERIFY(window->action(MenuId::BalanceByAccounts)->isEnabled());
+
+        // The ledger of an empty company may ask or warn: answer every box.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        closer.start(20);
+
+        window->action(MenuId::Turnover)->trigger();
+        QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(window->mdiArea()->activeSubWindow()->widget()->inherits("srw::ui::TFOborot"));
+        QVERIFY(window->activeReport());
+        QVERIFY(window->button(MenuId::Print)->isEnabled());
+        QVERIFY(window->button(MenuId::Copy)->isEnabled());
+        window->button(MenuId::Turnover)->trigger();  // the one sheet comes forward
+        QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+
+        window->action(MenuId::BalanceWithAccounts)->trigger();
+        QCOMPARE(window->mdiArea()->subWindowList().size(), 2);
+        QVERIFY(window->mdiArea()->activeSubWindow()->widget()->inherits("srw::ui::TFQBalans"));
+        window->action(MenuId::BalanceByAccounts)->trigger();  // another kind, the same window
+        QCOMPARE(window->mdiArea()->subWindowList().size(), 2);
+        QVERIFY(window->activeReport());
     }
 
     void windowMenuListsOpenWindows() {
