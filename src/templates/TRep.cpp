@@ -109,11 +109,7 @@ bool TRep::LoadTemplate(const std::string& path) {
     RepLoader loader(ctx_.fileFolders, questions_.get(), ctx_.lang);
     RepLoaded loaded;
     const bool ok = loader.LoadFile(path, loaded);
-    records_ = std::move(loaded.records);
-    askAll_ = loaded.askAll;
-    recompute_ = loaded.recompute;
-    titles_.clear();
-    feet_.clear();
+    TakeLoaded(loaded);
     return ok;
 }
 
@@ -121,12 +117,16 @@ bool TRep::LoadTemplateText(std::string_view utf8) {
     RepLoader loader(ctx_.fileFolders, questions_.get(), ctx_.lang);
     RepLoaded loaded;
     const bool ok = loader.LoadText(utf8, loaded);
+    TakeLoaded(loaded);
+    return ok;
+}
+
+void TRep::TakeLoaded(RepLoaded& loaded) {
     records_ = std::move(loaded.records);
     askAll_ = loaded.askAll;
     recompute_ = loaded.recompute;
     titles_.clear();
     feet_.clear();
-    return ok;
 }
 
 void TRep::ResetRunState() {

@@ -174,6 +174,8 @@ private:
     class BasicNames;
 
     void ResetRunState();
+    // Takes what a loader read in place of the records held.
+    void TakeLoaded(RepLoaded& loaded);
     void AskAllQuestions();
     std::string AskText(std::string_view body);
     void Say(std::string_view text);

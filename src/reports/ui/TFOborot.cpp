@@ -20,6 +20,7 @@
 #include "reports/OborotReport.h"
 #include "reports/print/ui/RunPrintJob.h"
 #include "reports/ReportSource.h"
+#include "reports/ui/GridSelection.h"
 #include "reports/ui/OborotModel.h"
 #include "storage/ui/UiText.h"
 
@@ -383,15 +384,9 @@ void TFOborot::copySelection() {
     const OborotSheet* sheet = model_->sheet();
     const QModelIndexList sel = grid_->selectionModel()->selectedIndexes();
     if (!sheet || sel.isEmpty()) return;
-    int r0 = sel.front().row(), r1 = r0, c0 = sel.front().column(), c1 = c0;
-    for (const QModelIndex& i : sel) {
-        r0 = std::min(r0, i.row());
-        r1 = std::max(r1, i.row());
-        c0 = std::min(c0, i.column());
-        c1 = std::max(c1, i.column());
-    }
+    const GridBlock b = SelectionBlock(sel);
     // Grid row 0 of the copy is the header; the model has none.
-    clipboard_.SetText(OborotReport::CopyBlock(*sheet, r0 + 1, c0, r1 + 1, c1));
+    clipboard_.SetText(OborotReport::CopyBlock(*sheet, b.firstRow + 1, b.firstColumn, b.lastRow + 1, b.lastColumn));
 }
 
 void TFOborot::print() {

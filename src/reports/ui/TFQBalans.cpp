@@ -15,6 +15,7 @@
 #include "reports/QbalansReport.h"
 #include "reports/print/ui/RunPrintJob.h"
 #include "reports/ReportSource.h"
+#include "reports/ui/GridSelection.h"
 #include "reports/ui/QbalansModel.h"
 #include "storage/ui/UiText.h"
 
@@ -171,14 +172,8 @@ void TFQBalans::copySelection() {
     const QbalansSheet* sheet = model_->sheet();
     const QModelIndexList sel = grid_->selectionModel()->selectedIndexes();
     if (!sheet || sel.isEmpty()) return;
-    int r0 = sel.front().row(), r1 = r0, c0 = sel.front().column(), c1 = c0;
-    for (const QModelIndex& i : sel) {
-        r0 = std::min(r0, i.row());
-        r1 = std::max(r1, i.row());
-        c0 = std::min(c0, i.column());
-        c1 = std::max(c1, i.column());
-    }
-    clipboard_.SetText(QbalansReport::CopyBlock(*sheet, r0 + 1, c0, r1 + 1, c1));
+    const GridBlock b = SelectionBlock(sel);
+    clipboard_.SetText(QbalansReport::CopyBlock(*sheet, b.firstRow + 1, b.firstColumn, b.lastRow + 1, b.lastColumn));
 }
 
 void TFQBalans::print() {
