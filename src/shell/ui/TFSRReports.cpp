@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <string>
+
 #include "documents/ui/TFUF.h"
 #include "ledger/Chart.h"
 #include "ledger/Options.h"
@@ -47,9 +49,10 @@ void TFSR::OpenBalance(int mode) {
     } else if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
         mdi_->setActiveSubWindow(frame);
     }
-    // A menu command chooses the kind for this window only; the tool button
-    // shows the kind of the settings.
-    window->setMode(mode >= 0 ? mode : options_->GetInt("BalansMode", 0));
+    // A menu command makes its kind the setting; the tool button shows the
+    // kind the setting holds.
+    if (mode >= 0) options_->Set("BalansMode", std::to_string(mode));
+    window->setMode(options_->GetInt("BalansMode", 0));
     window->showMonth(session_.period.month());
 }
 
