@@ -13,6 +13,7 @@
 //   BM_ReadYearJournals reading the twelve journals as the calculator does
 //                       (TTran::Read, whole file in one read);
 //   BM_RecalcYearWarm   the same recalculation repeated;
+//   BM_RecalcYearLedgerOnly the same without the analytic step;
 //   BM_CheckMBCurrentYear CheckMB(12) on the year once it is current.
 //
 // Environment: SRW_BENCH_SCALE=k divides the transactions of a month by k
@@ -271,6 +272,18 @@ void BM_RecalcYearWarm(benchmark::State& state) {
     state.counters["maxrss_MiB"] = MiB(MaxRssKiB());
 }
 BENCHMARK(BM_RecalcYearWarm)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The ledger alone: the same year without the analytic step, which writes
+// 50 rests files and their stamp files a month (a flush and a rename each).
+void BM_RecalcYearLedgerOnly(benchmark::State& state) {
+    Company& co = Make();
+    for (auto _ : state) {
+        srw::MbCalc calc(co.env);
+        if (!calc.RecalcMonths(1, 12)) state.SkipWithError("recalculation failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 12 * PerMonth());
+}
+BENCHMARK(BM_RecalcYearLedgerOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_CheckMBCurrentYear(benchmark::State& state) {
     Company& co = Make();

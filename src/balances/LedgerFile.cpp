@@ -65,11 +65,15 @@ mbrec mbrec::Decode(const std::uint8_t* d) {
 
 std::string mbkorrec::Encode() const {
     std::string s(kDataSize, ' ');
-    s[0] = static_cast<char>(month);
-    PutCode(s, 1, debit);
-    PutCode(s, 7, credit);
-    PutF64(s, 13, sum);
+    EncodeTo(s.data());
     return s;
+}
+
+void mbkorrec::EncodeTo(char* data) const {
+    data[0] = static_cast<char>(month);
+    debit.WriteTo(data + 1);
+    credit.WriteTo(data + 7);
+    std::memcpy(data + 13, &sum, 8);
 }
 
 mbkorrec mbkorrec::Decode(const std::uint8_t* d) { return mbkorrec{d[0], Code(d + 1), Code(d + 7), F64(d + 13)}; }

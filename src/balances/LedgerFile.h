@@ -70,6 +70,7 @@ struct mbkorrec {
     AccountCode debit, credit;
     double sum = 0;
     std::string Encode() const;
+    void EncodeTo(char* data) const;   // kDataSize bytes, no allocation
     static mbkorrec Decode(const std::uint8_t* data);
 };
 

@@ -1,10 +1,12 @@
 #include "balances/MbCalc.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <algorithm>
 
 #include "balances/MbCalcStamp.h"
+#include "balances/MbPosting.h"
 #include "balances/TOborot.h"
 #include "ledger/Chart.h"
 #include "ledger/TTran.h"
@@ -63,6 +65,14 @@ void ApplyExpansion(std::vector<obitem>& items, const std::vector<mbexprec>& c, 
         it.closeDebit += b;
         it.closeCredit += b;
     }
+}
+
+// One record's data into a batch for Tdbf::AppendRecords, at the file's
+// width (a file laid out by another tool gets blanks or a cut, never a read
+// past the record).
+void AppendRecord(std::string& body, const std::string& rec, std::size_t width) {
+    body.append(rec, 0, std::min(rec.size(), width));
+    if (rec.size() < width) body.append(width - rec.size(), ' ');
 }
 
 void RollUp(std::vector<obitem>& items) {
@@ -175,37 +185,17 @@ CalcOutcome MbCalc::CalcOne(int M) {
     if (Aborted()) return aborted;
     Info(info_ + "\r" + std::string(Pick(lang, "рахуємо та записуємо підсумки...", "считаем и пишем итоги...")));
     std::vector<obitem>& items = ob.Items();
-    std::vector<AccountCode> wrong;
-    std::vector<TranEntry> wrongEntries;
-    const int count = tran.Count();
-    for (int i = 0; i < count; ++i) {
-        if (i % 50 == 0) Progress(static_cast<std::int64_t>(i) * 100 / std::max(count, 1));
-        const TranEntry& entry = tran.Entries()[static_cast<std::size_t>(i)];
-        const tranz& t = entry.rec;
-        const AccountCode dt = t.Debit(), ct = t.Credit();
-        const int di = chart.IndexOf(dt), ci = chart.IndexOf(ct);
-        if (di >= ob.Count() || ci >= ob.Count()) {
-            for (const AccountCode& c : {dt, ct})
-                if (chart.IndexOf(c) >= ob.Count() && std::find(wrong.begin(), wrong.end(), c) == wrong.end())
-                    wrong.push_back(c);
-            wrongEntries.push_back(entry);
-            continue;
-        }
-        const double sum = t.Sum();
-        obitem& d = items[static_cast<std::size_t>(di)];
-        obitem& c = items[static_cast<std::size_t>(ci)];
-        d.turnDebit += sum;
-        c.turnCredit += sum;
-        TOborot::AddCorrespondent(d.debitCorr, ct, sum);
-        TOborot::AddCorrespondent(c.creditCorr, dt, sum);
-    }
+    MbPosting posting(chart, items);
+    posting.Post(tran.Entries(), [&](int percent) { Progress(percent); });
+    const std::vector<AccountCode>& wrong = posting.Wrong();
 
     // 5. File B, after the stamps of M and later months are gone: from here
     // on the month reads as stale until its own stamp is written.
     if (Aborted()) return aborted;
     if (!files.DropStamps(M - 1, env_.journal.prompt))
         return {CalcStatus::Failed, OpenErrorText(lang, files.Name('S'))};
-    if (Result r = WriteFileB(files, items, M, env_.journal.prompt, lang); !r) return {CalcStatus::Failed, r.message()};
+    if (Result r = WriteFileB(files, items, M, env_.journal.prompt, lang, &bTail_); !r)
+        return {CalcStatus::Failed, r.message()};
 
     // 6. Closing rests and the analytic step.
     if (Aborted()) return aborted;
@@ -218,7 +208,8 @@ CalcOutcome MbCalc::CalcOne(int M) {
         if (Aborted()) return aborted;
         if (analyticOk && (it.flags & ChartRecord::kRecalcWithLedger)) {
             if (env_.observer) env_.observer->Account(FormatCode(it.code, env_.journal.separator) + "    ");
-            analyticOk = env_.analytic->Step(M, chart.GetAccount(i), tran, it.closeDebit, it.closeCredit);
+            analyticOk = env_.analytic->StepOn(M, chart.GetAccount(i), tran, posting.AnalyticEntries(i),
+                                               it.closeDebit, it.closeCredit);
         }
     }
 
@@ -241,7 +232,7 @@ CalcOutcome MbCalc::CalcOne(int M) {
 
     // 9. Wrong accounts.
     if (!wrong.empty()) {
-        if (env_.observer) env_.observer->WrongAccounts(M, wrong, wrongEntries);
+        if (env_.observer) env_.observer->WrongAccounts(M, wrong, posting.WrongEntries());
         std::string text = std::string(Pick(lang, "Головна книга за ", "Главная книга за ")) +
                            MonthName(M, lang, false) + ": " +
                            std::string(Pick(lang, "знайдено проводки по рахунках, які не описані у Плані Рахунків:",
@@ -253,7 +244,10 @@ CalcOutcome MbCalc::CalcOne(int M) {
 }
 
 // Files B and A of one month.
-Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int M, UserPrompt* prompt, Lang lang) {
+Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int M, UserPrompt* prompt, Lang lang,
+                  FileBTail* tail) {
+    const FileBTail known = tail ? *tail : FileBTail{};
+    if (tail) *tail = {};
     Tdbf b;
     if (!files.OpenOrCreate(b, 'B')) return Result::Fail(OpenErrorText(lang, files.Name('B')));
     if (!LedgerFile::Lock(b, files.Name('B'),
@@ -262,16 +256,36 @@ Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int
                           prompt))
         return Result::Fail(b.ProblemText(lang).empty() ? files.Name('B') : b.ProblemText(lang));
     std::uint32_t keep = 0;
-    while (b.ReadNext() && b.DataPointer()[0] < M) ++keep;
+    if (known.month == M - 1 && known.month > 0 && static_cast<std::uint32_t>(b.RecordCount()) == known.records)
+        keep = known.records;
+    else
+        while (b.ReadNext() && b.DataPointer()[0] < M) ++keep;
     b.SetRecordCount(keep);
+    // Pairs go out in batches of a few thousand, each encoded in place: a
+    // write and a string per pair made most of the recalculation's time (a
+    // busy month has about as many pairs as transactions), and a batch
+    // bounds the buffer where the whole month would cost megabytes.
+    constexpr std::size_t kBatch = 4096;
+    const std::size_t width = static_cast<std::size_t>(b.RecordLength() - 1);
+    std::string batch(kBatch * width, ' ');
+    std::size_t inBatch = 0, pairs = 0;
     bool ok = true;
+    char rec[mbkorrec::kDataSize];
     for (const obitem& it : items)
         for (const Correspondent& p : it.debitCorr) {
             const double sum = std::fabs(p.sum) < kEps ? kEps : p.sum;
-            ok = ok && b.AppendData(mbkorrec{M, it.code, p.code, sum}.Encode().data());
+            mbkorrec{M, it.code, p.code, sum}.EncodeTo(rec);
+            std::memcpy(batch.data() + inBatch * width, rec, std::min(width, sizeof rec));
+            ++pairs;
+            if (++inBatch == kBatch) {
+                ok = ok && b.AppendRecords(batch.data(), inBatch);
+                inBatch = 0;
+            }
         }
+    ok = ok && b.AppendRecords(batch.data(), inBatch);
     ok = b.UnlockHeader() && ok;
     if (!ok) return Result::Fail(OpenErrorText(lang, files.Name('B')));
+    if (tail) *tail = {M, keep + static_cast<std::uint32_t>(pairs)};
     return Result::Ok();
 }
 
@@ -294,14 +308,15 @@ Result WriteFileA(const LedgerFile& files, const std::vector<obitem>& items, int
                             files.Name('A'));
     }
     a.SetRecordCount(before);
-    bool ok = true;
     std::vector<std::string> raw(static_cast<std::size_t>(M - 1) * n);  // only block M is hashed
+    const std::size_t width = static_cast<std::size_t>(a.RecordLength() - 1);
+    std::string body;
     for (const obitem& it : items) {
-        const std::string rec = mbrec{it.code, M, it.turnDebit, it.turnCredit, Zeroed(it.closeDebit),
-                                      Zeroed(it.closeCredit)}.Encode();
-        raw.push_back(rec);
-        ok = ok && a.AppendData(rec.data());
+        raw.push_back(mbrec{it.code, M, it.turnDebit, it.turnCredit, Zeroed(it.closeDebit), Zeroed(it.closeCredit)}
+                          .Encode());
+        AppendRecord(body, raw.back(), width);
     }
+    bool ok = a.AppendRecords(body.data(), body.size() / width);
     ok = a.UnlockHeader() && ok;
     if (!ok) return Result::Fail(OpenErrorText(lang, files.Name('A')));
     blockHash = LedgerFile::BlockHash(raw, M, static_cast<int>(n));

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "balances/LedgerFile.h"
+#include "balances/MbCalcStamp.h"
 #include "ledger/JournalFiles.h"
 #include "ledger/Tranz.h"
 #include "storage/common/Result.h"
@@ -48,6 +49,14 @@ public:
     virtual void BeforeRead(int month) = 0;
     virtual bool Step(int month, const ChartRecord& row, const TTran& transactions, double& closeDebit,
                       double& closeCredit) = 0;
+    // The same, told which transactions name the row's code as debit or
+    // credit (indices into transactions.Entries(), in journal order; null:
+    // unknown). A step that can use them need not scan the whole month.
+    virtual bool StepOn(int month, const ChartRecord& row, const TTran& transactions,
+                        const std::vector<std::uint32_t>* entries, double& closeDebit, double& closeCredit) {
+        (void)entries;
+        return Step(month, row, transactions, closeDebit, closeCredit);
+    }
 };
 
 // The labels of the recalculation window.
@@ -143,6 +152,7 @@ private:
 
     MbEnv env_;
     std::unique_ptr<RunLock> lock_;
+    FileBTail bTail_;   // valid while lock_ is held
     std::string info_;
 };
 

@@ -10,8 +10,13 @@ void MbCalcAnalytic::BeforeRead(int month) { used_ = TakeJournalStamp(env_.journ
 
 bool MbCalcAnalytic::Step(int month, const ChartRecord& row, const TTran& transactions, double& closeDebit,
                           double& closeCredit) {
+    return StepOn(month, row, transactions, nullptr, closeDebit, closeCredit);
+}
+
+bool MbCalcAnalytic::StepOn(int month, const ChartRecord& row, const TTran& transactions,
+                            const std::vector<std::uint32_t>* entries, double& closeDebit, double& closeCredit) {
     return CalcAnStep(row.Code(), row.Type(), row.Flags(), month, transactions, used_, *calc_, closeDebit,
-                      closeCredit);
+                      closeCredit, entries);
 }
 
 } // namespace srw

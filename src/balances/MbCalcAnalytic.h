@@ -16,6 +16,8 @@ public:
     void BeforeRead(int month) override;
     bool Step(int month, const ChartRecord& row, const TTran& transactions, double& closeDebit,
               double& closeCredit) override;
+    bool StepOn(int month, const ChartRecord& row, const TTran& transactions,
+                const std::vector<std::uint32_t>* entries, double& closeDebit, double& closeCredit) override;
 
 private:
     AnEnv env_;

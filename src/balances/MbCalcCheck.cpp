@@ -81,10 +81,12 @@ bool MbCalc::AcquireRun(std::string& why) {
         return false;
     }
     lock_ = std::move(lock);
+    bTail_ = {};
     return true;
 }
 
 void MbCalc::ReleaseRun() {
+    bTail_ = {};   // another run may write file B once the lock is gone
     if (!lock_) return;
     lock_->table.UnlockRecord(0);
     lock_->table.Close();

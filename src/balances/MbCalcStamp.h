@@ -18,7 +18,19 @@ MonthStamp StampJournal(const std::string& journalPath, int month);
 // The journal still shows what the stamp recorded.
 bool JournalUnchanged(const MonthStamp& stamp, const std::string& journalPath);
 
-Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int month, UserPrompt* prompt, Lang lang);
+// File B as one run left it after writing a month: its record count then,
+// every record of a month up to that one. Under the run lock nobody else
+// writes file B, so the next month of the same run keeps all those records
+// without reading through them (a year's file B holds a million pairs).
+struct FileBTail {
+    int month = 0;               // 0: nothing known
+    std::uint32_t records = 0;
+};
+
+// `tail` (may be null): what this run knows of file B; updated on success,
+// forgotten on failure.
+Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int month, UserPrompt* prompt, Lang lang,
+                  FileBTail* tail = nullptr);
 Result WriteFileA(const LedgerFile& files, const std::vector<obitem>& items, int month, UserPrompt* prompt, Lang lang,
                   std::uint64_t& blockHash);
 

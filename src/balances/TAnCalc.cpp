@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "balances/FlatCodeMap.h"
 #include "ledger/Chart.h"
 #include "ledger/Options.h"
 #include "ledger/TTran.h"
@@ -86,7 +87,21 @@ void TAnCalc::Say(std::string_view uk, std::string_view ru) const {
 
 bool TAnCalc::Refused() {
     if (!env_.chart) return false;
-    const auto clashes = RestKeyClashes(*env_.chart, env_.keyRule, env_.journal.year, letter_, account_);
+    // Asked before every read and write of a file, a few times per account
+    // and month of a recalculation. The answer depends on the chart, which
+    // does not change during the task a TAnCalc lives for, and on the naming
+    // rule and the year, which may: the answers are kept for those.
+    const ClashScope scope{env_.chart, env_.keyRule, env_.journal.year};
+    if (clashesFor_ != scope) {
+        clashes_.clear();
+        clashesFor_ = scope;
+    }
+    const std::uint64_t key = static_cast<std::uint64_t>(letter_) << 48 | FlatCodeMap::PackCode(account_);
+    auto known = clashes_.find(key);
+    if (known == clashes_.end())
+        known = clashes_.emplace(key, RestKeyClashes(*env_.chart, env_.keyRule, env_.journal.year, letter_, account_))
+                    .first;
+    const std::vector<AccountCode>& clashes = known->second;
     if (clashes.empty()) return false;
     const std::string& sep = env_.journal.separator;
     const std::string name = RestsFileBaseName(letter_, account_, env_.keyRule, env_.journal.year);
@@ -163,18 +178,29 @@ void TAnCalc::AddItem(std::uint8_t letter, std::uint16_t object, std::string_vie
     Add(true, docDos, sum, nn, sum2, letter, object);
 }
 
-void TAnCalc::AddTrans(const TTran& trans) {
-    for (const TranEntry& e : trans.Entries()) {
-        const tranz& r = e.rec;
-        if (r.Debit() == account_) {
-            Add(true, r.Doc(), r.Sum(), r.Quantity(), r.Sum2(), level_ == 1 ? r.DebitLetter() : r.DebitLetter2(),
-                level_ == 1 ? r.DebitObject() : r.DebitObject2());
-        }
-        if (r.Credit() == account_) {
-            Add(false, r.Doc(), r.Sum(), r.Quantity(), r.Sum2(), level_ == 1 ? r.CreditLetter() : r.CreditLetter2(),
-                level_ == 1 ? r.CreditObject() : r.CreditObject2());
-        }
+void TAnCalc::AddEntry(const tranz& r) {
+    // Compared in place: this runs for every transaction of an account.
+    const auto names = [&](std::size_t at) {
+        return std::memcmp(r.data() + at, account_.bytes().data(), AccountCode::kSize) == 0;
+    };
+    if (names(tranz::kDtSh)) {
+        Add(true, r.Doc(), r.Sum(), r.Quantity(), r.Sum2(), level_ == 1 ? r.DebitLetter() : r.DebitLetter2(),
+            level_ == 1 ? r.DebitObject() : r.DebitObject2());
     }
+    if (names(tranz::kKtSh)) {
+        Add(false, r.Doc(), r.Sum(), r.Quantity(), r.Sum2(), level_ == 1 ? r.CreditLetter() : r.CreditLetter2(),
+            level_ == 1 ? r.CreditObject() : r.CreditObject2());
+    }
+}
+
+void TAnCalc::AddTrans(const TTran& trans) {
+    for (const TranEntry& e : trans.Entries()) AddEntry(e.rec);
+}
+
+void TAnCalc::AddTrans(const TTran& trans, const std::vector<std::uint32_t>& entries) {
+    const std::vector<TranEntry>& all = trans.Entries();
+    for (const std::uint32_t i : entries)
+        if (i < all.size()) AddEntry(all[i].rec);
 }
 
 void TAnCalc::Split(double& debit, double& credit) const {
@@ -198,9 +224,15 @@ bool TAnCalc::WriteRests(int month, const JournalStamp* used) {
 
     // Months from `month` on stop being trusted before the file is touched:
     // whatever happens below, they are recomputed unless this write finishes.
+    // A recalculation of the year finds nothing to drop from the second month
+    // on (the month before dropped them): the stamp file is then left as it is.
     RestsStamps stamps = ReadStamps(*resolved).value_or(RestsStamps{});
-    for (int k = std::max(month, 1); k <= 12; ++k) stamps.months[static_cast<std::size_t>(k)].reset();
-    if (!WriteStamps(*resolved, stamps) && std::remove(StampFilePath(*resolved).c_str()) != 0) {
+    bool vouches = false;
+    for (int k = std::max(month, 1); k <= 12; ++k) {
+        vouches = vouches || stamps.months[static_cast<std::size_t>(k)].has_value();
+        stamps.months[static_cast<std::size_t>(k)].reset();
+    }
+    if (vouches && !WriteStamps(*resolved, stamps) && std::remove(StampFilePath(*resolved).c_str()) != 0) {
         struct stat st {};
         if (::stat(StampFilePath(*resolved).c_str(), &st) == 0) return fail();
     }
@@ -244,22 +276,22 @@ bool TAnCalc::WriteRests(int month, const JournalStamp* used) {
     }
     t.SetRecordCount(keep);
 
-    bool ok = true;
-    std::vector<std::uint8_t> rec(static_cast<std::size_t>(t.RecordLength() - 1), ' ');
+    // The month's rests go out in one write, not one per record.
+    const std::size_t width = static_cast<std::size_t>(t.RecordLength() - 1);
+    std::vector<std::uint8_t> body;
+    body.reserve(items_.size() * width);
     for (const anitem& item : items_) {
         if (!(std::fabs(item.sum) > 0.001 || (quantities_ && std::fabs(item.nn) > 1e-6))) continue;
-        std::fill(rec.begin(), rec.end(), ' ');
-        PutU16(rec.data(), f.aobj, item.object);
-        if (f.ndok >= 0) std::memcpy(rec.data() + f.ndok, item.doc.data(), 6);
+        body.resize(body.size() + width, ' ');
+        std::uint8_t* rec = body.data() + body.size() - width;
+        PutU16(rec, f.aobj, item.object);
+        if (f.ndok >= 0) std::memcpy(rec + f.ndok, item.doc.data(), 6);
         rec[static_cast<std::size_t>(f.month)] = static_cast<std::uint8_t>(month);
-        PutF64(rec.data(), f.sum, item.sum);
-        PutF64(rec.data(), f.nn, item.nn);
-        PutF64(rec.data(), f.sum2, item.sum2);
-        if (!t.AppendData(rec.data())) {
-            ok = false;
-            break;
-        }
+        PutF64(rec, f.sum, item.sum);
+        PutF64(rec, f.nn, item.nn);
+        PutF64(rec, f.sum2, item.sum2);
     }
+    bool ok = t.AppendRecords(body.data(), body.size() / width);
     const std::uint8_t last = static_cast<std::uint8_t>(month);
     ok = ok && t.PatchReserved(0, std::span<const std::uint8_t>(&last, 1));
     ok = t.UnlockHeader() && ok;

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <tuple>
 #include <vector>
 
 #include "balances/AnRests.h"
@@ -38,6 +39,7 @@ class Chart;
 class FileIo;
 class Options;
 class TTran;
+struct tranz;
 
 // Everything the analytic rests need from the session, taken once.
 struct AnEnv {
@@ -93,6 +95,9 @@ public:
     bool ReadRests(int month);
     // The transactions of the current account: debit +, credit -.
     void AddTrans(const TTran& trans);
+    // Only the listed entries (indices into trans.Entries(), ascending); the
+    // rest are known not to name the account.
+    void AddTrans(const TTran& trans, const std::vector<std::uint32_t>& entries);
     void Add(bool debit, std::string_view docDos, double sum, double nn, double sum2, std::uint8_t letter,
              std::uint16_t object);
     void AddItem(std::uint8_t letter, std::uint16_t object, std::string_view docDos, double sum, double nn,
@@ -118,6 +123,7 @@ public:
 
 private:
     bool Take(const AccountCode& account, int level);
+    void AddEntry(const tranz& r);
     anitem& Find(std::uint16_t object, const std::array<char, 6>& doc);
     bool Refused();   // the file name is shared: message, true
     void Say(std::string_view uk, std::string_view ru) const;
@@ -125,6 +131,10 @@ private:
     const AnEnv& env_;
     std::vector<anitem> items_;
     std::unordered_map<std::uint64_t, std::size_t> index_;
+    // RestKeyClashes per (letter, account) asked so far, under clashesFor_.
+    std::unordered_map<std::uint64_t, std::vector<AccountCode>> clashes_;
+    using ClashScope = std::tuple<const Chart*, RestKeyRule, int>;
+    ClashScope clashesFor_{nullptr, RestKeyRule::TwoTwo, -1};
     AccountCode account_;
     std::uint8_t letter_ = ' ';
     bool perDocument_ = false;
@@ -151,8 +161,11 @@ bool GetAnSplit(const AnEnv& env, int month, const AccountCode& account, double&
 // closeDebit/closeCredit are replaced by the analytic figures when level 1
 // succeeds. False when level 1 failed (read or write): the caller stops
 // the analytic step for the rest of its run.
+// `entries`, when given, are the indices of the transactions that name the
+// account (MbPosting::AnalyticEntries); the others are not looked at.
 bool CalcAnStep(const AccountCode& account, char type, std::uint8_t flags, int month, const TTran& trans,
-                const JournalStamp& used, TAnCalc& calc, double& closeDebit, double& closeCredit);
+                const JournalStamp& used, TAnCalc& calc, double& closeDebit, double& closeCredit,
+                const std::vector<std::uint32_t>* entries = nullptr);
 
 // Rests of one object at the end of month m; `docUtf8` empty: all documents
 // totalled. Reports a file that cannot be opened and returns zeros.

@@ -118,7 +118,12 @@ bool GetAnSplit(const AnEnv& env, int month, const AccountCode& account, double&
 }
 
 bool CalcAnStep(const AccountCode& account, char type, std::uint8_t flags, int month, const TTran& trans,
-                const JournalStamp& used, TAnCalc& calc, double& closeDebit, double& closeCredit) {
+                const JournalStamp& used, TAnCalc& calc, double& closeDebit, double& closeCredit,
+                const std::vector<std::uint32_t>* entries) {
+    const auto add = [&] {
+        if (entries) calc.AddTrans(trans, *entries);
+        else calc.AddTrans(trans);
+    };
     if ((flags & ChartRecord::kRecalcWithLedger) == 0) return true;
     const AnEnv& env = calc.Env();
     if (env.journal.status) env.journal.status->ShowStatus(FormatCode(account, env.journal.separator) + "    ");
@@ -126,7 +131,7 @@ bool CalcAnStep(const AccountCode& account, char type, std::uint8_t flags, int m
     calc.SetAccount(account);
     if (calc.Letter() > ' ') {
         if (!calc.ReadRests(month - 1)) return false;
-        calc.AddTrans(trans);
+        add();
         // A month whose rests were not written stays stale, and so must the
         // ledger's figures built on it: the caller stops here.
         if (!calc.WriteRests(month, &used)) {
@@ -147,7 +152,7 @@ bool CalcAnStep(const AccountCode& account, char type, std::uint8_t flags, int m
 
     calc.SetAccount2(account);
     if (calc.Letter() > ' ' && calc.ReadRests(month - 1)) {
-        calc.AddTrans(trans);
+        add();
         calc.WriteRests(month, &used);
     }
     calc.Clear();

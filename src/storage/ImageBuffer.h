@@ -4,7 +4,8 @@
 // A month journal of a busy firm is tens of megabytes; the image is read
 // once and scanned once. Taking it from std::vector would zero every byte
 // before the read overwrites it, and fault it in 4 KiB pages; this buffer is
-// mapped directly, asks for huge pages, and is never initialised. Allocation
+// mapped directly, asks for huge pages, and is never initialised. An image
+// smaller than one huge page comes from the heap (mapped_ is then 0). Allocation
 // failure is an answer (LoadAll stays in file mode), never an exception.
 
 #include <cstddef>

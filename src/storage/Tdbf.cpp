@@ -444,6 +444,57 @@ bool Tdbf::Append() {
     return ok;
 }
 
+bool Tdbf::AppendRecords(const void* data, std::size_t count) {
+    if (count == 0) return true;
+    if (fd_ < 0 || readOnly_) {
+        error_ = true;
+        return false;
+    }
+    const bool took = !writerLocked_;
+    if (took && !AcquireWriterLock(lockWaitMs_)) {
+        error_ = true;
+        return false;
+    }
+    const std::int64_t first = static_cast<std::int64_t>(layout_.RecordCount()) + 1;
+    const std::size_t rl = layout_.RecordLength();
+    bool ok = first + static_cast<std::int64_t>(count) - 1 <= 0x7FFFFFFF;
+    if (ok) {
+        DropBlock();
+        std::vector<std::uint8_t> out(count * rl + 1);
+        const auto* in = static_cast<const std::uint8_t*>(data);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint8_t* rec = out.data() + i * rl;
+            rec[0] = ' ';
+            std::memcpy(rec + 1, in + i * (rl - 1), rl - 1);
+            if (scrambled_) RecordScrambler::Scramble(rec + 1, rl - 1, static_cast<std::uint32_t>(first) + i);
+        }
+        out.back() = kEndMark;
+        // A short write of a large block goes on where it stopped; an error ends it.
+        std::size_t done = 0;
+        while (ok && done < out.size()) {
+            const ssize_t n = io_.WriteAt(fd_, out.data() + done, out.size() - done,
+                                          RecordOffset(first) + static_cast<std::int64_t>(done));
+            ok = n > 0;
+            if (ok) done += static_cast<std::size_t>(n);
+        }
+        if (!ok) Fail(DbfProblem::WriteFailed, "Помилка запису у файл " + fileName_, "Ошибка записи в файл " + fileName_);
+    }
+    if (ok) {
+        const std::int64_t last = first + static_cast<std::int64_t>(count) - 1;
+        // The buffer holds the last record, as after AppendData.
+        buffer_[0] = ' ';
+        std::memcpy(buffer_.data() + 1, static_cast<const std::uint8_t*>(data) + (count - 1) * (rl - 1), rl - 1);
+        layout_.SetRecordCount(static_cast<std::uint32_t>(last));
+        recNo_ = static_cast<std::int32_t>(last);
+        modified_ = true;
+        headerDirty_ = true;
+    } else {
+        error_ = true;
+    }
+    if (took) ok = FinishAndRelease(false) && ok;
+    return ok;
+}
+
 bool Tdbf::WriteFlag(std::int64_t n, std::uint8_t flag) {
     if (fd_ < 0 || readOnly_ || n < 1 || n > RecordsOnDisk()) {
         error_ = true;

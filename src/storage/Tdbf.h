@@ -140,6 +140,12 @@ public:
     void PutData(const void* data, std::size_t length);
     bool Append();
     bool AppendData(const void* data);
+    // Appends `count` records of data (record length - 1 bytes each, packed)
+    // in one write together with the end mark, under the writer lock (taken
+    // for the call when it is not held). A process killed meanwhile leaves
+    // whole records past the count, which the next writer adopts, and a torn
+    // tail, which it ignores: as after so many single appends.
+    bool AppendRecords(const void* data, std::size_t count);
     bool DeleteRecord(std::int64_t n);
     bool RecallRecord(std::int64_t n);
     bool IsDeleted() const { return !buffer_.empty() && buffer_[0] != ' '; }
