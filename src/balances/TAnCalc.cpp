@@ -294,7 +294,9 @@ bool TAnCalc::WriteRests(int month, const JournalStamp* used) {
     bool ok = t.AppendRecords(body.data(), body.size() / width);
     const std::uint8_t last = static_cast<std::uint8_t>(month);
     ok = ok && t.PatchReserved(0, std::span<const std::uint8_t>(&last, 1));
-    ok = t.UnlockHeader() && ok;
+    // Rests are figures computed from the journals, vouched for by the stamp
+    // file written below: they are not flushed to disk one table at a time.
+    ok = t.UnlockHeaderUnsynced() && ok;
     t.Close();
     if (!ok) return fail();
 

@@ -191,6 +191,11 @@ public:
     // with back-off for the lock wait and then reports that the table is locked.
     bool LockHeaderAsking(std::string_view tableName, UserPrompt& prompt);
     bool UnlockHeader();
+    // UnlockHeader without the flush to disk. For tables of figures computed
+    // from other files and guarded by stamps, where a lost write after a power
+    // failure costs a recomputation, not data: a flush per table would make a
+    // year of analytic rests wait on the disk hundreds of times.
+    bool UnlockHeaderUnsynced() { return FinishAndRelease(false); }
     bool RereadHeader();
     bool LockRecord(std::int64_t n);
     bool UnlockRecord(std::int64_t n);
