@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace srw::cli {
 
@@ -89,8 +90,12 @@ std::optional<int> Args::integer(const std::string& name, int lo, int hi) {
 }
 
 std::string TsvNumber(double value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (!std::isfinite(value)) return "0";
+    const double cents = std::round(value * 100) / 100;
+    if (std::fabs(value - cents) <= 1e-9 * std::max(1.0, std::fabs(value))) value = cents;
+    if (value == 0) value = 0;  // no "-0"
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf, end) : "0";
 }
 

@@ -72,8 +72,11 @@ private:
     std::string error_;
 };
 
-// A number as a table cell: the shortest text that reads back to the same
-// double, with a point, never in the locale's form.
+// A number as a table cell: plain decimal with a point (never an exponent,
+// never the locale's form), the shortest text that reads back to the same
+// double. An amount that differs from whole cents only by the noise of
+// adding doubles is written as those cents: 7214174.36, not
+// 7214174.360000001.
 std::string TsvNumber(double value);
 // A text as a table cell: tabs and line ends become spaces so that the row
 // stays one line.

@@ -98,7 +98,8 @@ std::vector<DemoAccount> Build() {
     v.push_back(Row("702", "Дохід від реалізації товарів", 'P'));
     v.push_back(Row("714", "Дохід від операц. курс.різниці", 'P'));
     v.push_back(Row("719", "Інші доходи операц. діяльності", 'P'));
-    v.push_back(Row("791", "Результат операційної діяльн.", 'R'));
+    // The year's result so far stands with retained earnings in the balance.
+    v.push_back(Row("791", "Результат операційної діяльн.", 'R', 0, 0, "1", "1"));
 
     // Class 9: costs.
     v.push_back(Row("902", "Собівартість реаліз. товарів", 'A'));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The turnover balance sheet and the balance sheet of a demo company: the
 # sheets balance, a period adds up its months, grouping keeps the totals,
-# the balance by type agrees with the sheet, and the printouts carry the
+# the balance by type and by sections agrees with the sheet, and the printouts carry the
 # organisation and the title.
 set -u
 cli=$1
@@ -52,6 +52,10 @@ tail -1 "$dir/b.tsv" | awk -F'\t' -v c="$close" '{
       printf "FAIL: balance totals %s (sheet %s)\n", $0, c; exit 1 } }' || fail=1
 "$cli" report balance --year 2024 --month 3 --format tsv >"$dir/s.tsv" || { echo "FAIL: balance by sections"; fail=1; }
 head -1 "$dir/s.tsv" | grep -q $'\tАКТИВИ\t' || { echo "FAIL: sections header"; fail=1; }
+# By sections the two sides balance as well, at the sheet's closing rests.
+head -1 "$dir/s.tsv" | awk -F'\t' -v c="$close" '{
+    if (sprintf("%.2f", $3) != c || sprintf("%.2f", $6) != c) {
+      printf "FAIL: sections totals %s (sheet %s)\n", $0, c; exit 1 } }' || fail=1
 
 # Printouts as text.
 "$cli" report turnover --year 2024 --month 3 --format text --out "$dir/t.txt" || { echo "FAIL: turnover text"; fail=1; }
