@@ -53,11 +53,13 @@ void DirectoryLibrary::Report(std::string_view name, std::string_view why) {
     prompt_.Message(MessageKind::Error, text);
 }
 
-bool DirectoryLibrary::FolderAllowed() const {
-    if (TrimBoth(pluginFolder_).empty()) return false;
-    const auto plugin = Canonical(pluginFolder_);
+bool DirectoryLibrary::FolderAllowed() const { return PluginFolderAllowed(pluginFolder_, dataFolders_); }
+
+bool DirectoryLibrary::PluginFolderAllowed(const std::string& pluginFolder, const std::vector<std::string>& dataFolders) {
+    if (TrimBoth(pluginFolder).empty()) return false;
+    const auto plugin = Canonical(pluginFolder);
     if (!plugin) return false;
-    for (const auto& data : dataFolders_) {
+    for (const auto& data : dataFolders) {
         if (data.empty()) continue;
         const auto d = Canonical(data);
         if (!d || Within(*plugin, *d)) return false;

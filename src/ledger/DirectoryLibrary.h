@@ -76,6 +76,10 @@ public:
     // A bare library name that may be loaded: not empty, no separator, no
     // "..", no NUL.
     static bool IsBareName(std::string_view name);
+    // A plug-in folder may be used: it is set and lies in none of the data
+    // folders, which every workstation can write to (a library planted there
+    // would run in every process that loads it).
+    static bool PluginFolderAllowed(const std::string& pluginFolder, const std::vector<std::string>& dataFolders);
 
     void ForgetFailures() { failed_.clear(); }
 

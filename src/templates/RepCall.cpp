@@ -6,17 +6,21 @@
 #include <filesystem>
 #include <vector>
 
+#include "ledger/DirectoryLibrary.h"
 #include "ledger/Options.h"
 #include "storage/common/TextUtil.h"
 
 namespace srw {
 
-RepCall::RepCall(std::string folder, Lang lang) : folder_(std::move(folder)), lang_(lang) {}
+RepCall::RepCall(std::string folder, Lang lang, std::vector<std::string> dataFolders)
+    : folder_(std::move(folder)), lang_(lang), dataFolders_(std::move(dataFolders)) {}
 
 RepCall RepCall::FromOptions(const Options& options, const std::string& currentFolder) {
     const std::string text = TrimBoth(options.Get("CallLibDir"));
     if (text.empty()) return RepCall({}, options.Language());
-    return RepCall(Options::ResolveFolder(text, currentFolder), options.Language());
+    return RepCall(Options::ResolveFolder(text, currentFolder), options.Language(),
+                   {currentFolder, Options::ResolveFolder(options.TranFolder(), currentFolder),
+                    Options::ResolveFolder(options.DefFolder(), currentFolder)});
 }
 
 std::string RepCall::Say(std::string_view uk, std::string_view ru) const {
@@ -24,9 +28,9 @@ std::string RepCall::Say(std::string_view uk, std::string_view ru) const {
 }
 
 bool RepCall::IsBareName(std::string_view name) {
-    if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
+    if (!DirectoryLibrary::IsBareName(name) || name == ".") return false;
     for (unsigned char c : name)
-        if (c == '/' || c == '\\' || c < 0x20 || c == ':') return false;
+        if (c < 0x20) return false;
     return true;
 }
 
@@ -43,6 +47,11 @@ RepCallResult RepCall::Call(std::string_view libraryText, std::string_view funct
     if (!Enabled()) {
         out.message = Say("Функцію @CALL вимкнено: теку бібліотек не вказано в налаштуваннях",
                           "Функция @CALL отключена: папка библиотек не указана в настройках");
+        return out;
+    }
+    if (!DirectoryLibrary::PluginFolderAllowed(folder_, dataFolders_)) {
+        out.message = Say("@CALL: теку бібліотек не можна тримати в теці даних",
+                          "@CALL: папку библиотек нельзя держать в папке данных");
         return out;
     }
     const std::string library = TrimBoth(libraryText);

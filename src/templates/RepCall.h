@@ -23,6 +23,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/common/Lang.h"
 
@@ -42,10 +43,13 @@ struct RepCallResult {
 class RepCall {
 public:
     // `folder`: the plug-in folder as a platform path; empty turns "@CALL" off.
-    explicit RepCall(std::string folder, Lang lang = Lang::Ukrainian);
+    // A folder inside one of `dataFolders` (shared and writable by every
+    // workstation) is refused at the call.
+    explicit RepCall(std::string folder, Lang lang = Lang::Ukrainian, std::vector<std::string> dataFolders = {});
 
     // The folder of the setting CallLibDir, resolved against the current
-    // folder; off when the setting is empty.
+    // folder; off when the setting is empty. The current, transactions and
+    // descriptors folders are the data folders it may not lie in.
     static RepCall FromOptions(const Options& options, const std::string& currentFolder);
 
     bool Enabled() const { return !folder_.empty(); }
@@ -60,6 +64,7 @@ private:
 
     std::string folder_;
     Lang lang_;
+    std::vector<std::string> dataFolders_;
 };
 
 } // namespace srw

@@ -161,6 +161,29 @@ TEST(FuncResolver, CallIsOffWithoutThePluginFolder) {
     EXPECT_NE(run.env.prompt.last().find("@CALL"), std::string::npos);
 }
 
+// Every workstation writes to the data folders: a plug-in folder inside one
+// of them is refused before anything is loaded, while the same folder
+// outside them works.
+TEST(FuncResolver, CallRefusesAPluginFolderInsideTheDataFolders) {
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&atof), &info), 0);
+    const auto data = std::filesystem::temp_directory_path() / ("srw_calldata_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data / "PLUGINS");
+    std::filesystem::create_symlink(info.dli_fname, data / "PLUGINS" / "mathlib.so");
+    const std::string plugins = (data / "PLUGINS").string();
+
+    const RepCallResult inside = RepCall(plugins, Lang::Ukrainian, {data.string()}).Call("mathlib.so", "atof", "2");
+    EXPECT_FALSE(inside.ok);
+    EXPECT_EQ(inside.value, 0);
+    EXPECT_NE(inside.message.find("@CALL"), std::string::npos);
+    EXPECT_TRUE(RepCall(plugins, Lang::Ukrainian, {(data / "other").string()}).Call("mathlib.so", "atof", "2").ok);
+
+    Options options;
+    ASSERT_TRUE(options.Set("CallLibDir", "PLUGINS/"));
+    EXPECT_FALSE(RepCall::FromOptions(options, data.string() + "/").Call("mathlib.so", "atof", "2").ok);
+    std::filesystem::remove_all(data);
+}
+
 // The plug-in folder holds a link to the C library; its atof has the
 // declared signature double(const char*).
 TEST(FuncResolver, CallLoadsOnlyBareNamesFromThePluginFolder) {
