@@ -20,7 +20,7 @@
 #include "reports/OborotReport.h"
 #include "reports/print/ui/RunPrintJob.h"
 #include "reports/ReportSource.h"
-#include "reports/ui/GridSelection.h"
+#include "reports/ui/ReportGrid.h"
 #include "reports/ui/OborotModel.h"
 #include "storage/ui/UiText.h"
 
@@ -135,17 +135,10 @@ TFOborot::TFOborot(const Chart& chart, Options& options, UserPrompt& prompt, Cli
     tools->addStretch();
 
     model_ = new OborotModel(this);
-    grid_ = new QTableView(this);
-    grid_->setObjectName("StringGrid1");
-    grid_->setModel(model_);
+    grid_ = MakeReportGrid(this, model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { menu_->popup(grid_->viewport()->mapToGlobal(p)); });

@@ -15,7 +15,7 @@
 #include "reports/QbalansReport.h"
 #include "reports/print/ui/RunPrintJob.h"
 #include "reports/ReportSource.h"
-#include "reports/ui/GridSelection.h"
+#include "reports/ui/ReportGrid.h"
 #include "reports/ui/QbalansModel.h"
 #include "storage/ui/UiText.h"
 
@@ -45,14 +45,7 @@ TFQBalans::TFQBalans(const Chart& chart, Options& options, UserPrompt& prompt, C
       folder_(std::move(currentFolder)), year_(year), mode_(std::clamp(options.GetInt("BalansMode", 0), 0, 4)) {
     setObjectName("TFQBalans");
     model_ = new QbalansModel(this);
-    grid_ = new QTableView(this);
-    grid_->setObjectName("StringGrid1");
-    grid_->setModel(model_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_ = MakeReportGrid(this, model_);
     const int widths[6] = {40, 140, 86, 40, 140, 86};
     const QFontMetrics fm = grid_->fontMetrics();
     // Widths from a sample: a full code, a good part of a name, a large amount.
