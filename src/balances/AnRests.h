@@ -43,6 +43,28 @@
 // unsettled (it may change again within the same clock tick) and is
 // recomputed at the next check.
 //
+// A single write drops the stamps of its month and later ones from the
+// stamp file before it touches the rests file (on a file system with coarse
+// times an identical-looking rewrite would otherwise keep old stamps
+// vouching for new content), then writes the new stamps after it. A run of
+// months (TAnCalc's run state) does the drop at its first write of a file
+// only and keeps the stamps of the later months in memory, written once
+// when the run ends, even when it fails or is aborted. In between, the
+// stamp file names the rests file as it was before the run, so it vouches
+// for nothing the run wrote. The written stamps name the rests file as the
+// run last left it: if another workstation wrote the file after that, or a
+// later write of the run failed half way, size or time differ and every
+// month reads as stale. A crash before the end leaves the months stale.
+// None of this lets a month pass as current that was not computed from the
+// journal its stamp names.
+//
+// The same run keeps each month's records in memory and reads them from
+// there, not from the file, while a stat() shows the file exactly as the
+// run left it (size, modification and change times, inode); the next write
+// also takes the file's end from there when, under the writer lock, the
+// file still shows that identity and record count. Other workstations'
+// writes change the identity, so they are always read (RestsCarry.h).
+//
 // Year file ("z" file), built on request: "z" + letter + account (trimmed,
 // "_"-padded to 3) + sub-account (same) + four-digit year + ".dbf", in the
 // local totals folder when set, else in the transactions folder. Fields

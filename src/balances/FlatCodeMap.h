@@ -1,15 +1,18 @@
 #pragma once
 // FlatCodeMap: a map from 64-bit keys to 32-bit values with open addressing
-// (linear probing in one array, no node per entry), for the lookups the
-// recalculation makes for every transaction. A month of 100 000
-// transactions makes some half a million of them; a node-based map costs an
-// allocation per insert and a pointer chase per probe, which was most of
-// the posting time.
+// (linear probing in one array of key-value slots, no node per entry), for
+// the lookups the recalculation makes for every transaction. A month of
+// 100 000 transactions makes some half a million of them; a node-based map
+// costs an allocation per insert and a pointer chase per probe, which was
+// most of the posting time.
 //
 // Keys are packed account codes (PackCode, the low 48 bits) with a tag in
-// the top 16 bits. The all-ones key marks an empty slot: callers keep their
-// tags below 0xFFFF (a chart has at most 2 000 rows).
+// the top 16 bits, or the (object, document) keys of the analytic rests.
+// The all-ones key marks an empty slot: callers keep their tags below
+// 0xFFFF (a chart has at most 2 000 rows) or look that one key up another
+// way.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +21,12 @@
 namespace srw {
 
 class FlatCodeMap {
+    // Key and value side by side: a probe reads one cache line, not two.
+    struct Entry {
+        std::uint64_t key;
+        std::uint32_t value;
+    };
+
 public:
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
 
@@ -26,24 +35,34 @@ public:
     // The value stored for `key`, or null.
     const std::uint32_t* Find(std::uint64_t key) const {
         for (std::size_t i = Slot(key);; i = (i + 1) & mask_) {
-            if (keys_[i] == key) return &values_[i];
-            if (keys_[i] == kEmpty) return nullptr;
+            if (slots_[i].key == key) return &slots_[i].value;
+            if (slots_[i].key == kEmpty) return nullptr;
         }
     }
 
     // Stores `value` unless the key is present; returns the stored value.
     std::uint32_t Emplace(std::uint64_t key, std::uint32_t value) {
-        if ((size_ + 1) * 2 > keys_.size()) Rehash(keys_.size() * 2);
+        if ((size_ + 1) * 2 > slots_.size()) Rehash(slots_.size() * 2);
         std::size_t i = Slot(key);
-        for (; keys_[i] != kEmpty; i = (i + 1) & mask_)
-            if (keys_[i] == key) return values_[i];
-        keys_[i] = key;
-        values_[i] = value;
+        for (; slots_[i].key != kEmpty; i = (i + 1) & mask_)
+            if (slots_[i].key == key) return slots_[i].value;
+        slots_[i] = {key, value};
         ++size_;
         return value;
     }
 
     std::size_t Size() const { return size_; }
+
+    // Empties the map; the memory stays unless it is far more than the
+    // entries it held need.
+    void Clear() {
+        if (slots_.size() > 4 * Capacity(size_)) {
+            Reset(Capacity(16));
+            return;
+        }
+        std::fill(slots_.begin(), slots_.end(), Entry{kEmpty, 0});
+        size_ = 0;
+    }
 
     // The six bytes of a code in the low 48 bits, byte i at bits 8i..8i+7:
     // the account is the low 24 bits.
@@ -67,21 +86,23 @@ private:
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
     }
 
-    void Rehash(std::size_t capacity) {
-        std::vector<std::uint64_t> keys(capacity, kEmpty);
-        std::vector<std::uint32_t> values(capacity);
-        keys.swap(keys_);
-        values.swap(values_);
+    // Empty, with `capacity` slots; returns the slots held before.
+    std::vector<Entry> Reset(std::size_t capacity) {
+        std::vector<Entry> old(capacity, Entry{kEmpty, 0});
+        old.swap(slots_);
         mask_ = capacity - 1;
         shift_ = 64;
         for (std::size_t c = capacity; c > 1; c >>= 1) --shift_;
         size_ = 0;
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] != kEmpty) Emplace(keys[i], values[i]);
+        return old;
     }
 
-    std::vector<std::uint64_t> keys_;
-    std::vector<std::uint32_t> values_;
+    void Rehash(std::size_t capacity) {
+        for (const Entry& e : Reset(capacity))
+            if (e.key != kEmpty) Emplace(e.key, e.value);
+    }
+
+    std::vector<Entry> slots_;
     std::size_t mask_ = 0;
     int shift_ = 64;
     std::size_t size_ = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <utility>
 
 #include "balances/MbCalcStamp.h"
 #include "balances/MbPosting.h"
@@ -120,6 +121,11 @@ void MbCalc::Progress(std::int64_t pos) {
     if (env_.journal.status) env_.journal.status->ProgressStep(pos);
 }
 
+bool MbCalc::ATailCurrent(int month) const {
+    return month >= 1 && aTail_.month == month && aTail_.identity &&
+           FileIdentity::Of(Files().Path('A')) == aTail_.identity;
+}
+
 CalcOutcome MbCalc::CalcMonth(int month) {
     if (month < 1 || month > 12 || !env_.chart || env_.chart->AccountCount() == 0)
         return {CalcStatus::Failed, std::string(Pick(env_.journal.lang, "Неправильний місяць або порожній План рахунків",
@@ -130,8 +136,13 @@ CalcOutcome MbCalc::CalcMonth(int month) {
     CalcOutcome out;
     // Months missing before M are computed first: a block is never written
     // after a gap, and never from rests of a month that does not exist.
-    TOborot probe(*env_.chart, Files(), env_.journal.prompt, env_.journal.lang);
-    const int valid = probe.ValidMonths();
+    // Right after this run wrote the month before (file A as it left it),
+    // the file holds exactly the blocks up to that month, all matching.
+    int valid = month - 1;
+    if (!ATailCurrent(month - 1)) {
+        TOborot probe(*env_.chart, Files(), env_.journal.prompt, env_.journal.lang);
+        valid = probe.ValidMonths();
+    }
     if (valid < 0) out = {CalcStatus::Failed, OpenErrorText(env_.journal.lang, Files().Name('A'))};
     for (int k = std::max(valid, 0) + 1; out.ok() && k < month; ++k) out = CalcOne(k);
     if (out.ok()) out = CalcOne(month);
@@ -156,6 +167,12 @@ CalcOutcome MbCalc::CalcOne(int M) {
     TTran tran(jenv);
     tran.SetYear(jenv.year);
     tran.SetMonth(M);
+    tran.ReuseEntries(std::move(spareEntries_));
+    struct KeepEntries {
+        TTran& t;
+        std::vector<TranEntry>& spare;
+        ~KeepEntries() { spare = t.TakeEntries(); }
+    } keepEntries{tran, spareEntries_};
     Info(std::string(Pick(lang, "розраховуємо Головну книгу за ", "считаем Главную книгу за ")) +
          MonthName(M, lang, false));
     if (env_.observer) {
@@ -168,8 +185,22 @@ CalcOutcome MbCalc::CalcOne(int M) {
         ~EndProgress() { s.ProgressEnd(); }
     } endProgress{sink};
 
-    // 2. Opening rests.
-    if (!ob.LoadRests(M - 1)) return {CalcStatus::Failed, OpenErrorText(lang, files.Name('A'))};
+    // 2. Opening rests: from what this run wrote for the month before while
+    // file A is still as it left it, else from the file.
+    std::vector<obitem>& items = ob.Items();
+    const bool fromTail = ATailCurrent(M - 1) && aTail_.block.size() == items.size();
+    const FileATail carried = std::exchange(aTail_, {});
+    bool ownBlock = false;
+    if (fromTail) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i].openDebit = carried.block[i].slddt;
+            items[i].openCredit = carried.block[i].sldct;
+        }
+        ownBlock = true;
+    } else {
+        if (!ob.LoadRests(M - 1)) return {CalcStatus::Failed, OpenErrorText(lang, files.Name('A'))};
+        ownBlock = ob.RestsFromOwnBlock();
+    }
 
     // 3. Transactions, stamped before they are read.
     if (Aborted()) return aborted;
@@ -184,8 +215,8 @@ CalcOutcome MbCalc::CalcOne(int M) {
     // 4. Posting.
     if (Aborted()) return aborted;
     Info(info_ + "\r" + std::string(Pick(lang, "рахуємо та записуємо підсумки...", "считаем и пишем итоги...")));
-    std::vector<obitem>& items = ob.Items();
-    MbPosting posting(chart, items);
+    MbPosting posting(chart, items, &postingMemory_);
+    posting.SkipCreditLists();
     posting.Post(tran.Entries(), [&](int percent) { Progress(percent); });
     const std::vector<AccountCode>& wrong = posting.Wrong();
 
@@ -223,12 +254,20 @@ CalcOutcome MbCalc::CalcOne(int M) {
     // 8. File A, then the stamp.
     if (Aborted()) return aborted;
     std::uint64_t blockHash = 0;
-    if (Result r = WriteFileA(files, items, M, env_.journal.prompt, lang, blockHash); !r)
+    FileATail written;
+    if (Result r = WriteFileA(files, items, M, env_.journal.prompt, lang, blockHash, &written.block); !r)
         return {CalcStatus::Failed, r.message()};
+    written.identity = FileIdentity::Of(files.Path('A'));
     stamp.blockHash = blockHash;
     stamp.chartHash = LedgerFile::ChartHash(chart);
     if (!files.WriteStamp(stamp, env_.journal.prompt))
         return {CalcStatus::Failed, OpenErrorText(lang, files.Name('S'))};
+    // Blocks 1 .. M now all match the chart when the rests came from block
+    // M - 1 with every block before it matching.
+    if (ownBlock) {
+        written.month = M;
+        aTail_ = std::move(written);
+    }
 
     // 9. Wrong accounts.
     if (!wrong.empty()) {
@@ -290,7 +329,7 @@ Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int
 }
 
 Result WriteFileA(const LedgerFile& files, const std::vector<obitem>& items, int M, UserPrompt* prompt, Lang lang,
-                  std::uint64_t& blockHash) {
+                  std::uint64_t& blockHash, std::vector<mbrec>* written) {
     Tdbf a;
     if (!files.OpenOrCreate(a, 'A')) return Result::Fail(OpenErrorText(lang, files.Name('A')));
     if (!LedgerFile::Lock(a, files.Name('A'),
@@ -320,6 +359,12 @@ Result WriteFileA(const LedgerFile& files, const std::vector<obitem>& items, int
     ok = a.UnlockHeader() && ok;
     if (!ok) return Result::Fail(OpenErrorText(lang, files.Name('A')));
     blockHash = LedgerFile::BlockHash(raw, M, static_cast<int>(n));
+    if (written) {
+        written->clear();
+        written->reserve(n);
+        for (std::size_t i = raw.size() - n; i < raw.size(); ++i)
+            written->push_back(mbrec::Decode(reinterpret_cast<const std::uint8_t*>(raw[i].data())));
+    }
     return Result::Ok();
 }
 

@@ -29,6 +29,7 @@
 
 #include "balances/LedgerFile.h"
 #include "balances/MbCalcStamp.h"
+#include "balances/MbPosting.h"
 #include "ledger/JournalFiles.h"
 #include "ledger/Tranz.h"
 #include "storage/common/Result.h"
@@ -57,6 +58,9 @@ public:
         (void)entries;
         return Step(month, row, transactions, closeDebit, closeCredit);
     }
+    // The run of months is over (done, failed or aborted): whatever the
+    // step kept for the run is to be written now.
+    virtual void Finish() {}
 };
 
 // The labels of the recalculation window.
@@ -148,11 +152,19 @@ private:
     Result Chain(int from, int to);
     void LogLine(const std::string& text);
     bool AcquireRun(std::string& why);
+    // File A is as this run left it after writing `month` (aTail_).
+    bool ATailCurrent(int month) const;
     void ReleaseRun();
 
     MbEnv env_;
     std::unique_ptr<RunLock> lock_;
     FileBTail bTail_;   // valid while lock_ is held
+    FileATail aTail_;   // likewise
+    // The memory of the last month's transaction list and posting: the next
+    // month uses it rather than fresh pages (some twenty megabytes on a busy
+    // month). Freed when the run ends.
+    std::vector<TranEntry> spareEntries_;
+    MbPosting::Memory postingMemory_;
     std::string info_;
 };
 

@@ -4,7 +4,13 @@
 
 namespace srw {
 
-MbCalcAnalytic::MbCalcAnalytic(AnEnv env) : env_(std::move(env)), calc_(std::make_unique<TAnCalc>(env_)) {}
+MbCalcAnalytic::MbCalcAnalytic(AnEnv env) : env_(std::move(env)), calc_(std::make_unique<TAnCalc>(env_)) {
+    calc_->KeepRunState(true);
+}
+
+// The step may serve several runs; each ends with its stamps on disk and
+// starts again from the files.
+void MbCalcAnalytic::Finish() { calc_->FlushStamps(); }
 
 void MbCalcAnalytic::BeforeRead(int month) { used_ = TakeJournalStamp(env_.journal, month); }
 

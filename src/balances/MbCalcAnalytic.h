@@ -1,6 +1,8 @@
 #pragma once
 // The analytic step of the recalculation over the analytic rests
-// calculator: one TAnCalc for the run, the journal stamp taken before the
+// calculator: one TAnCalc for the run, with its run state on (each month
+// starts from the rests the month before left in memory, the stamp files
+// are written when the run ends), and the journal stamp taken before the
 // month's transactions are read.
 
 #include <memory>
@@ -18,6 +20,7 @@ public:
               double& closeCredit) override;
     bool StepOn(int month, const ChartRecord& row, const TTran& transactions,
                 const std::vector<std::uint32_t>* entries, double& closeDebit, double& closeCredit) override;
+    void Finish() override;
 
 private:
     AnEnv env_;

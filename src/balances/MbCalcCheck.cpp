@@ -86,7 +86,13 @@ bool MbCalc::AcquireRun(std::string& why) {
 }
 
 void MbCalc::ReleaseRun() {
-    bTail_ = {};   // another run may write file B once the lock is gone
+    // Before the lock goes, so that no other run starts between the last
+    // month and what the step kept back for the end of the run.
+    if (env_.analytic) env_.analytic->Finish();
+    bTail_ = {};   // another run may write files A and B once the lock is gone
+    aTail_ = {};
+    spareEntries_ = {};   // the run's memory goes with it
+    postingMemory_ = {};
     if (!lock_) return;
     lock_->table.UnlockRecord(0);
     lock_->table.Close();

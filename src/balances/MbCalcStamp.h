@@ -3,10 +3,12 @@
 // writers of files A and B that the recalculation uses.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "balances/LedgerFile.h"
+#include "balances/RestsCarry.h"
 #include "balances/TOborot.h"
 #include "storage/common/Result.h"
 
@@ -31,7 +33,20 @@ struct FileBTail {
 // forgotten on failure.
 Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int month, UserPrompt* prompt, Lang lang,
                   FileBTail* tail = nullptr);
+// `written` (may be null) receives block `month` as it reads back from the file.
 Result WriteFileA(const LedgerFile& files, const std::vector<obitem>& items, int month, UserPrompt* prompt, Lang lang,
-                  std::uint64_t& blockHash);
+                  std::uint64_t& blockHash, std::vector<mbrec>* written = nullptr);
+
+// File A as one run left it after writing a month: the month, its closing
+// rests as they read back, and the file's identity right after the write.
+// The next month of the run takes its opening rests from here instead of
+// reading the whole file (block M - 1 is the last of some 24 000 records)
+// while file A still shows that identity, and when every block before was
+// read as matching the chart: exactly what reading it back would give.
+struct FileATail {
+    int month = 0;   // 0: nothing known
+    std::vector<mbrec> block;
+    std::optional<FileIdentity> identity;
+};
 
 } // namespace srw

@@ -1,6 +1,11 @@
 #include "balances/MbPosting.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ledger/Chart.h"
 
@@ -9,30 +14,36 @@ namespace srw {
 namespace {
 
 constexpr int kSides = 2;   // 0: the debit list of an item, 1: its credit list
+constexpr int kListShift = 48;
+constexpr std::uint32_t kNotPosted = ~std::uint32_t{0};
+constexpr std::uint64_t kAccountBits = (std::uint64_t{1} << (8 * AccountCode::kPartSize)) - 1;
 
-// A row index (plus one) and an analytic group (plus one) share a 32-bit
-// value, and a list tag (item * 2 + side) must stay below the empty key's
+// A row index (plus one) and an analytic group (plus one) fit the tables
+// below, and a list number (item * 2 + side) stays below the empty key's
 // top 16 bits; the chart never holds more rows than that allows.
 static_assert(Chart::kMaxAccounts * kSides < 0xFFFF);
 
-// Position of the first code equal to `want` under `mask`, or the size. Four
-// codes are compared per step with one branch: most lookups of a busy month
-// are misses that run the whole list, and a branch per code cost more than
-// the compares.
-std::size_t FirstMatch(const std::vector<std::uint64_t>& codes, std::uint64_t want, std::uint64_t mask) {
-    const std::uint64_t* c = codes.data();
-    const std::size_t n = codes.size();
+// Position of the first value equal to `want`, or n. Most searches of a
+// busy month are misses that run the whole list: compares go eight at a
+// time with one branch.
+std::size_t FirstEqual(const std::uint32_t* v, std::size_t n, std::uint32_t want) {
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const bool hit = ((c[i] & mask) == want) | ((c[i + 1] & mask) == want) | ((c[i + 2] & mask) == want) |
-                         ((c[i + 3] & mask) == want);
-        if (hit) break;
+#if defined(__SSE2__)
+    const __m128i w = _mm_set1_epi32(static_cast<int>(want));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i)), w);
+        const __m128i b = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i + 4)), w);
+        const int hits = _mm_movemask_epi8(_mm_packs_epi32(a, b));
+        if (hits) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits))) / 2;
     }
-    while (i < n && (c[i] & mask) != want) ++i;
+#endif
+    while (i < n && v[i] != want) ++i;
     return i;
 }
 
-std::uint64_t Tag(std::size_t item, int side) { return static_cast<std::uint64_t>(item * kSides + side) << 48; }
+std::uint64_t Key(std::size_t list, std::uint32_t number) {
+    return static_cast<std::uint64_t>(list) << kListShift | number;
+}
 
 AccountCode CodeOf(const std::uint8_t* bytes) {
     return AccountCode::FromBytes({reinterpret_cast<const char*>(bytes), AccountCode::kSize});
@@ -40,9 +51,9 @@ AccountCode CodeOf(const std::uint8_t* bytes) {
 
 } // namespace
 
-MbPosting::MbPosting(const Chart& chart, std::vector<obitem>& items)
-    : chart_(chart), items_(items), rows_(static_cast<int>(items.size())),
-      rowGroup_(items.size(), -1), packed_(items.size() * kSides) {
+MbPosting::MbPosting(const Chart& chart, std::vector<obitem>& items, Memory* memory)
+    : chart_(chart), items_(items), rows_(static_cast<int>(items.size())), rowGroup_(items.size(), -1),
+      mem_(memory ? *memory : own_), start_(items.size() * kSides, 0), size_(items.size() * kSides, 0) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (!(items_[i].flags & ChartRecord::kRecalcWithLedger)) continue;
         const auto next = static_cast<std::uint32_t>(groupEntries_.size());
@@ -50,90 +61,183 @@ MbPosting::MbPosting(const Chart& chart, std::vector<obitem>& items)
         if (g == next) groupEntries_.emplace_back();
         rowGroup_[i] = static_cast<int>(g);
     }
+    // Pairs already in the lists (a table posted before) stay first.
+    std::vector<std::uint32_t> held(size_.size(), 0);
+    bool any = false;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        held[i * kSides] = static_cast<std::uint32_t>(items_[i].debitCorr.size());
+        held[i * kSides + 1] = static_cast<std::uint32_t>(items_[i].creditCorr.size());
+        any = any || held[i * kSides] + held[i * kSides + 1] > 0;
+    }
+    if (!any) return;
+    Layout(held);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        for (int side = 0; side < kSides; ++side)
+            for (const Correspondent& p : side == 0 ? items_[i].debitCorr : items_[i].creditCorr)
+                Append(i * kSides + static_cast<std::size_t>(side),
+                       Number(reinterpret_cast<const std::uint8_t*>(p.code.bytes().data())), p.sum);
 }
 
-MbPosting::CodeInfo MbPosting::Lookup(const std::uint8_t* codeBytes) {
+std::uint32_t MbPosting::Number(const std::uint8_t* codeBytes) {
     const std::uint64_t key = FlatCodeMap::PackBytes(codeBytes, AccountCode::kSize);
-    std::uint32_t packed;
-    if (const std::uint32_t* known = codes_.Find(key)) {
-        packed = *known;
-    } else {
-        const int row = std::min(chart_.IndexOf(CodeOf(codeBytes)), rows_);
-        const std::uint32_t* g = groupOfCode_.Find(key);
-        packed = static_cast<std::uint32_t>(row + 1) | ((g ? *g + 1 : 0u) << 16);
-        codes_.Emplace(key, packed);
-    }
-    return {static_cast<int>(packed & 0xFFFF) - 1, static_cast<int>(packed >> 16) - 1};
+    if (const std::uint32_t* known = numberOf_.Find(key)) return *known;
+    CodeInfo info;
+    info.code = CodeOf(codeBytes);
+    info.row = std::min(chart_.IndexOf(info.code), rows_);
+    const std::uint32_t* g = groupOfCode_.Find(key);
+    info.group = g ? static_cast<int>(*g) : -1;
+    info.account = accountNumber_.Emplace(key & kAccountBits, static_cast<std::uint32_t>(accountNumber_.Size()));
+    info.wildcard = codeBytes[0] == '*';
+    info.whole = codeBytes[AccountCode::kPartSize] == ' ';
+    const auto number = static_cast<std::uint32_t>(codes_.size());
+    codes_.push_back(info);
+    numberOf_.Emplace(key, number);
+    return number;
 }
 
-void MbPosting::AddCorrespondent(std::size_t item, int side, const std::uint8_t* codeBytes, double sum) {
-    std::vector<Correspondent>& list = side == 0 ? items_[item].debitCorr : items_[item].creditCorr;
-    std::vector<std::uint64_t>& codes = packed_[item * kSides + static_cast<std::size_t>(side)];
-    const std::uint64_t tag = Tag(item, side);
-    const std::uint64_t code = FlatCodeMap::PackBytes(codeBytes, AccountCode::kSize);
-    constexpr std::uint64_t kAccountBits = (std::uint64_t{1} << (8 * AccountCode::kPartSize)) - 1;
-    const std::uint64_t account = code & kAccountBits;
-    const bool wholeAccount = codeBytes[AccountCode::kPartSize] == ' ';
-    std::size_t at = list.size();
-    if (codeBytes[0] == '*') {
-        at = 0;
-    } else if (codes.size() <= kScanLimit) {
-        const std::uint64_t want = wholeAccount ? account : code;
-        const std::uint64_t mask = wholeAccount ? kAccountBits : ~std::uint64_t{0};
-        at = FirstMatch(codes, want, mask);
-    } else if (const std::uint32_t* first = wholeAccount ? firstOfAccount_.Find(tag | account)
-                                                          : firstOfCode_.Find(tag | code)) {
-        at = *first;
-    }
-    if (at < list.size()) {
-        list[at].sum += sum;
+void MbPosting::Layout(const std::vector<std::uint32_t>& extra) {
+    // The arrays only grow: what is beyond the lists' sizes is never read.
+    const auto atLeast = [](auto& v, std::size_t n) {
+        if (v.size() < n) v.resize(n);
+    };
+    std::size_t total = 0;
+    for (std::size_t l = 0; l < size_.size(); ++l) total += size_[l] + extra[l];
+    std::size_t held = 0;
+    for (const std::uint32_t n : size_) held += n;
+    if (held == 0) {
+        atLeast(mem_.pairCode, total);
+        atLeast(mem_.pairAccount, total);
+        atLeast(mem_.pairSum, total);
+        std::size_t at = 0;
+        for (std::size_t l = 0; l < size_.size(); ++l) {
+            start_[l] = at;
+            at += extra[l];
+        }
         return;
     }
-    list.push_back(Correspondent{CodeOf(codeBytes), sum});
-    codes.push_back(code);
-    if (codes.size() == kScanLimit + 1) {
-        // The list stops being scanned: index what it holds.
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            firstOfCode_.Emplace(tag | codes[i], static_cast<std::uint32_t>(i));
-            firstOfAccount_.Emplace(tag | (codes[i] & kAccountBits), static_cast<std::uint32_t>(i));
+    // Pairs held already move to their new places, list by list.
+    Memory moved;
+    moved.pairCode.resize(total);
+    moved.pairAccount.resize(total);
+    moved.pairSum.resize(total);
+    std::size_t at = 0;
+    for (std::size_t l = 0; l < size_.size(); ++l) {
+        for (std::size_t i = 0; i < size_[l]; ++i) {
+            moved.pairCode[at + i] = mem_.pairCode[start_[l] + i];
+            moved.pairAccount[at + i] = mem_.pairAccount[start_[l] + i];
+            moved.pairSum[at + i] = mem_.pairSum[start_[l] + i];
         }
-    } else if (codes.size() > kScanLimit + 1) {
-        firstOfCode_.Emplace(tag | code, static_cast<std::uint32_t>(codes.size() - 1));
-        firstOfAccount_.Emplace(tag | account, static_cast<std::uint32_t>(codes.size() - 1));
+        start_[l] = at;
+        at += size_[l] + extra[l];
     }
+    mem_.pairCode.swap(moved.pairCode);
+    mem_.pairAccount.swap(moved.pairAccount);
+    mem_.pairSum.swap(moved.pairSum);
+}
+
+void MbPosting::AddCorrespondent(std::size_t list, std::uint32_t number, double sum) {
+    const CodeInfo& info = codes_[number];
+    const std::size_t base = start_[list];
+    const std::size_t n = size_[list];
+    std::size_t at = n;
+    if (info.wildcard) {
+        at = 0;
+    } else if (n <= kScanLimit) {
+        at = info.whole ? FirstEqual(mem_.pairAccount.data() + base, n, info.account)
+                        : FirstEqual(mem_.pairCode.data() + base, n, number);
+    } else if (const std::uint32_t* first = info.whole ? firstOfAccount_.Find(Key(list, info.account))
+                                                        : firstOfCode_.Find(Key(list, number))) {
+        at = *first;
+    }
+    if (at < n) mem_.pairSum[base + at] += sum;
+    else Append(list, number, sum);
+}
+
+void MbPosting::Append(std::size_t list, std::uint32_t number, double sum) {
+    const CodeInfo& info = codes_[number];
+    const std::size_t base = start_[list];
+    const std::size_t n = size_[list];
+    mem_.pairCode[base + n] = number;
+    mem_.pairAccount[base + n] = info.account;
+    mem_.pairSum[base + n] = sum;
+    size_[list] = static_cast<std::uint32_t>(n + 1);
+    if (n + 1 == kScanLimit + 1) {
+        // The list stops being scanned: index what it holds.
+        for (std::size_t i = 0; i <= n; ++i) {
+            firstOfCode_.Emplace(Key(list, mem_.pairCode[base + i]), static_cast<std::uint32_t>(i));
+            firstOfAccount_.Emplace(Key(list, mem_.pairAccount[base + i]), static_cast<std::uint32_t>(i));
+        }
+    } else if (n + 1 > kScanLimit + 1) {
+        firstOfCode_.Emplace(Key(list, number), static_cast<std::uint32_t>(n));
+        firstOfAccount_.Emplace(Key(list, info.account), static_cast<std::uint32_t>(n));
+    }
+}
+
+void MbPosting::BuildLists() {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        for (int side = 0; side < (creditLists_ ? kSides : 1); ++side) {
+            const std::size_t l = i * kSides + static_cast<std::size_t>(side);
+            std::vector<Correspondent>& list = side == 0 ? items_[i].debitCorr : items_[i].creditCorr;
+            list.clear();
+            list.reserve(size_[l]);
+            for (std::size_t p = start_[l]; p < start_[l] + size_[l]; ++p)
+                list.push_back({codes_[mem_.pairCode[p]].code, mem_.pairSum[p]});
+        }
 }
 
 void MbPosting::Post(const std::vector<TranEntry>& entries, const std::function<void(int)>& progress) {
     const std::size_t count = entries.size();
+    // Pass 1: codes to numbers and rows, the analytic entries, the wrong
+    // ones, and how many postings each list may get.
+    if (mem_.numbers.size() < 2 * count) mem_.numbers.resize(2 * count);
+    if (mem_.sums.size() < count) mem_.sums.resize(count);
+    std::uint32_t* numbers = mem_.numbers.data();
+    double* sums = mem_.sums.data();
+    std::vector<std::uint32_t> postings(size_.size(), 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const tranz& t = entries[i].rec;
+        const std::uint8_t* dt = t.data() + tranz::kDtSh;
+        const std::uint8_t* ct = t.data() + tranz::kKtSh;
+        const std::uint32_t dn = Number(dt), cn = Number(ct);
+        const CodeInfo& d = codes_[dn];
+        const CodeInfo& c = codes_[cn];
+        if (d.group >= 0) groupEntries_[static_cast<std::size_t>(d.group)].push_back(static_cast<std::uint32_t>(i));
+        if (c.group >= 0 && c.group != d.group)
+            groupEntries_[static_cast<std::size_t>(c.group)].push_back(static_cast<std::uint32_t>(i));
+        if (d.row >= rows_ || c.row >= rows_) {
+            for (const CodeInfo* side : {&d, &c})
+                if (side->row >= rows_ && std::find(wrong_.begin(), wrong_.end(), side->code) == wrong_.end())
+                    wrong_.push_back(side->code);
+            wrongEntries_.push_back(entries[i]);
+            numbers[2 * i] = kNotPosted;
+            continue;
+        }
+        numbers[2 * i] = dn;
+        numbers[2 * i + 1] = cn;
+        sums[i] = t.Sum();
+        ++postings[static_cast<std::size_t>(d.row) * kSides];
+        if (creditLists_) ++postings[static_cast<std::size_t>(c.row) * kSides + 1];
+    }
+    Layout(postings);
+
+    // Pass 2: turnovers and pairs, in journal order (the sums of a pair are
+    // added in the order the plain loop adds them).
     int shown = -1;
     for (std::size_t i = 0; i < count; ++i) {
         if (progress && static_cast<int>(i * 100 / count) != shown) {
             shown = static_cast<int>(i * 100 / count);
             progress(shown);
         }
-        const tranz& t = entries[i].rec;
-        const std::uint8_t* dt = t.data() + tranz::kDtSh;
-        const std::uint8_t* ct = t.data() + tranz::kKtSh;
-        const CodeInfo d = Lookup(dt), c = Lookup(ct);
-        if (d.group >= 0) groupEntries_[static_cast<std::size_t>(d.group)].push_back(static_cast<std::uint32_t>(i));
-        if (c.group >= 0 && c.group != d.group)
-            groupEntries_[static_cast<std::size_t>(c.group)].push_back(static_cast<std::uint32_t>(i));
-        if (d.row >= rows_ || c.row >= rows_) {
-            for (const CodeInfo* side : {&d, &c}) {
-                const AccountCode code = CodeOf(side == &d ? dt : ct);
-                if (side->row >= rows_ && std::find(wrong_.begin(), wrong_.end(), code) == wrong_.end())
-                    wrong_.push_back(code);
-            }
-            wrongEntries_.push_back(entries[i]);
-            continue;
-        }
-        const double sum = t.Sum();
-        const auto di = static_cast<std::size_t>(d.row), ci = static_cast<std::size_t>(c.row);
+        const std::uint32_t dn = numbers[2 * i], cn = numbers[2 * i + 1];
+        if (dn == kNotPosted) continue;
+        const double sum = sums[i];
+        const auto di = static_cast<std::size_t>(codes_[dn].row), ci = static_cast<std::size_t>(codes_[cn].row);
         items_[di].turnDebit += sum;
         items_[ci].turnCredit += sum;
-        AddCorrespondent(di, 0, ct, sum);
-        AddCorrespondent(ci, 1, dt, sum);
+        AddCorrespondent(di * kSides, cn, sum);
+        if (creditLists_) AddCorrespondent(ci * kSides + 1, dn, sum);
     }
+    BuildLists();
 }
 
 const std::vector<std::uint32_t>* MbPosting::AnalyticEntries(int row) const {

@@ -12,13 +12,21 @@
 //    incoming code matches as a pattern (TOborot::AddCorrespondent). Which
 //    pair that is follows from the incoming code: with a blank first
 //    sub-account byte it is the first pair of the same account, otherwise
-//    the first pair of the same six bytes, and for a wildcard the first
-//    pair of all. A short list is scanned over its codes packed into
-//    integers (a few dozen compares, in one cache line or two); a list that
-//    grows past kScanLimit gets the first position of each code and of each
-//    account in a hash, so an account with correspondents in the thousands
-//    costs no more per transaction than one with ten. The list keeps its
-//    order either way: file B is written in it;
+//    the pair of the same six bytes, and for a wildcard the first pair of
+//    the list. Every code of the month gets a small number, and so does
+//    every account, so a list is searched over 32-bit numbers, four or eight
+//    per compare: sixty pairs are a few cache lines. A list longer than
+//    kScanLimit gets the first position of each code and each account in a
+//    hash instead, so an account with correspondents in the thousands costs
+//    no more per transaction than one with ten. (A hash of every pair of the
+//    month, tried first, was slower: a probe into megabytes misses the
+//    cache where a short scan does not);
+//  - the month is posted in two passes. The first takes each code to its
+//    number and row and counts the postings of each list; the second posts
+//    into one block of memory where each list has room for as many pairs as
+//    it has postings, so no list grows pair by pair. The lists of the items
+//    are built at the end, each reserved to its size, in the order their
+//    pairs were first met: file B is written in that order;
 //  - the analytic step of a row looks at the transactions whose debit or
 //    credit is that row's code exactly. They are collected here, in journal
 //    order, so that the step reads a few thousand entries instead of the
@@ -43,12 +51,33 @@ class Chart;
 class MbPosting {
 public:
     // Longest correspondent list that is scanned rather than indexed.
-    static constexpr std::size_t kScanLimit = 128;
+    static constexpr std::size_t kScanLimit = 256;
 
-    // `items` is the table of TOborot, one item per chart row.
-    MbPosting(const Chart& chart, std::vector<obitem>& items);
+    // The month's working arrays (some sixteen bytes a transaction and a
+    // dozen a pair). A run keeps one and hands it to the posting of every
+    // month, so that later months write into pages already there instead of
+    // fresh ones the kernel must fault in and zero.
+    struct Memory {
+        std::vector<std::uint32_t> numbers;   // per entry: debit and credit code numbers
+        std::vector<double> sums;             // per entry
+        std::vector<std::uint32_t> pairCode;
+        std::vector<std::uint32_t> pairAccount;
+        std::vector<double> pairSum;
+    };
 
-    // Posts every entry. `progress` hears percentages 0..99 as they change.
+    // `items` is the table of TOborot, one item per chart row. Pairs already
+    // in its lists stay first, as if posted before. `memory` (may be null)
+    // is reused and must outlive the posting.
+    MbPosting(const Chart& chart, std::vector<obitem>& items, Memory* memory = nullptr);
+
+    // Builds the debit lists only; the credit lists stay as they are. The
+    // recalculation asks for this: file B holds each pair once, under its
+    // debit account, and nothing else it writes reads the credit lists, which
+    // would cost as much again as the debit ones.
+    void SkipCreditLists() { creditLists_ = false; }
+
+    // Posts every entry and rebuilds the items' correspondent lists.
+    // `progress` hears percentages 0..99 as they change.
     void Post(const std::vector<TranEntry>& entries, const std::function<void(int)>& progress = {});
 
     // Codes outside the chart, each once in the order met, and the entries
@@ -61,29 +90,43 @@ public:
     const std::vector<std::uint32_t>* AnalyticEntries(int row) const;
 
 private:
+    // A code met this month; its number is its index in codes_.
     struct CodeInfo {
-        int row = 0;        // Chart::IndexOf, the row count when missing
-        int group = -1;     // analytic group of the exact code, -1 none
+        AccountCode code;
+        int row = 0;                 // Chart::IndexOf, the row count when missing
+        int group = -1;              // analytic group of the exact code, -1 none
+        std::uint32_t account = 0;   // number of the code's account
+        bool whole = false;          // blank first sub-account byte
+        bool wildcard = false;
     };
-    CodeInfo Lookup(const std::uint8_t* codeBytes);
-    void AddCorrespondent(std::size_t item, int side, const std::uint8_t* codeBytes, double sum);
+    std::uint32_t Number(const std::uint8_t* codeBytes);
+    // Room for `extra` more pairs in every list, the pairs they hold first.
+    void Layout(const std::vector<std::uint32_t>& extra);
+    void AddCorrespondent(std::size_t list, std::uint32_t code, double sum);
+    void Append(std::size_t list, std::uint32_t code, double sum);
+    void BuildLists();
 
     const Chart& chart_;
     std::vector<obitem>& items_;
     int rows_;
-    // Per code of the month: row + 1 in the low 16 bits, analytic group + 1 above.
-    FlatCodeMap codes_;
+    std::vector<CodeInfo> codes_;
+    FlatCodeMap numberOf_;           // packed code -> number
+    FlatCodeMap accountNumber_;      // packed account -> number
     // Analytic rows grouped by their exact code (a chart may repeat a code).
     FlatCodeMap groupOfCode_;
     std::vector<std::vector<std::uint32_t>> groupEntries_;
     std::vector<int> rowGroup_;
-    // The codes of every correspondent list packed (FlatCodeMap::PackCode),
-    // in list order; index item * 2 + side (0 debit list, 1 credit list).
-    std::vector<std::vector<std::uint64_t>> packed_;
+    // The pairs of list l (item * 2 + side) are at start_[l] .. + size_[l]
+    // of the three pair arrays of mem_: code number, account number, sum.
+    Memory own_;
+    Memory& mem_;
+    std::vector<std::size_t> start_;
+    std::vector<std::uint32_t> size_;
     // First position of a code / an account in a list longer than
-    // kScanLimit; the tag is item * 2 + side.
+    // kScanLimit; the key is list << 48 | number.
     FlatCodeMap firstOfCode_;
     FlatCodeMap firstOfAccount_;
+    bool creditLists_ = true;
     std::vector<AccountCode> wrong_;
     std::vector<TranEntry> wrongEntries_;
 };

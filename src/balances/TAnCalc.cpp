@@ -1,11 +1,14 @@
 // TAnCalc: the in-memory table and the read and write of one rests file.
-// Layout, locks and stamps: AnRests.h.
+// Layout, locks and stamps: AnRests.h; the run state: TAnCalc.h and
+// RestsCarry.h.
 
 #include "balances/TAnCalc.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "balances/FlatCodeMap.h"
@@ -35,6 +38,34 @@ std::array<char, 6> DocBytes(std::string_view dos) {
 
 constexpr std::array<char, 6> kBlankDoc{' ', ' ', ' ', ' ', ' ', ' '};
 
+// Months from `month` on stop being trusted before the rests file is
+// touched: whatever happens next, they are recomputed unless the write
+// finishes. `stamps` gets what is left. A recalculation of the year finds
+// nothing to drop from the second month on (the month before dropped them):
+// the stamp file is then left as it is. Inside a run (`whole`) the stamp
+// file goes altogether and the months kept wait in memory for the run's
+// end: a file removed now and created then costs the file system much less
+// than one replaced twice, and a run cut short only leaves a few more
+// months to recompute. False when the stamps could be neither rewritten
+// nor removed.
+bool DropStampsFrom(const std::string& resolved, int month, RestsStamps& stamps, bool whole) {
+    stamps = ReadStamps(resolved).value_or(RestsStamps{});
+    bool vouches = false;
+    for (int k = std::max(month, 1); k <= 12; ++k) {
+        vouches = vouches || stamps.months[static_cast<std::size_t>(k)].has_value();
+        stamps.months[static_cast<std::size_t>(k)].reset();
+    }
+    if (vouches && (whole || !WriteStamps(resolved, stamps)) && std::remove(StampFilePath(resolved).c_str()) != 0) {
+        struct stat st {};
+        if (::stat(StampFilePath(resolved).c_str(), &st) == 0) return false;
+    }
+    return true;
+}
+
+void DropStampsInMemory(RestsStamps& stamps, int month) {
+    for (int k = std::max(month, 1); k <= 12; ++k) stamps.months[static_cast<std::size_t>(k)].reset();
+}
+
 } // namespace
 
 AnEnv AnEnv::FromOptions(const Options& options, const Chart& chart, const std::string& currentFolder, int year,
@@ -61,6 +92,18 @@ std::string AnRestsPath(const AnEnv& env, std::uint8_t letter, const AccountCode
 }
 
 TAnCalc::TAnCalc(const AnEnv& env) : env_(env) {}
+
+TAnCalc::~TAnCalc() { FlushStamps(); }
+
+void TAnCalc::KeepRunState(bool on) {
+    if (on && !carry_) carry_ = std::make_unique<RestsCarry>();
+    if (!on && carry_) {
+        FlushStamps();
+        carry_.reset();
+    }
+}
+
+bool TAnCalc::FlushStamps() { return carry_ ? carry_->Flush() : true; }
 
 bool TAnCalc::SetAccount(const AccountCode& account) { return Take(account, 1); }
 bool TAnCalc::SetAccount2(const AccountCode& account) { return Take(account, 2); }
@@ -114,25 +157,56 @@ bool TAnCalc::Refused() {
 }
 
 anitem& TAnCalc::Find(std::uint16_t object, const std::array<char, 6>& doc) {
-    const auto [it, added] = index_.try_emplace(ItemKey(object, doc), items_.size());
-    if (added) {
+    // The one key the map cannot hold (object 65535, a document of six 0xFF
+    // bytes) is looked for among the items themselves.
+    const std::uint64_t key = ItemKey(object, doc);
+    const auto next = static_cast<std::uint32_t>(items_.size());
+    std::uint32_t at = next;
+    if (key != FlatCodeMap::kEmpty) {
+        at = index_.Emplace(key, next);
+    } else {
+        for (std::uint32_t i = 0; i < next && at == next; ++i)
+            if (items_[i].object == object && items_[i].doc == doc) at = i;
+    }
+    if (at == next) {
         anitem item;
         item.object = object;
         item.doc = doc;
         items_.push_back(item);
     }
-    return items_[it->second];
+    return items_[at];
 }
 
 void TAnCalc::Clear() {
     items_.clear();
-    index_.clear();
+    index_.Clear();
+}
+
+void TAnCalc::TakeRecord(const std::uint8_t* d, const RestsFields& f) {
+    const std::array<char, 6> doc =
+        perDocument_ && f.ndok >= 0 ? DocBytes({reinterpret_cast<const char*>(d + f.ndok), 6}) : kBlankDoc;
+    anitem& item = Find(RecU16(d, f.aobj), doc);
+    item.sum += RecF64(d, f.sum);
+    item.nn += RecF64(d, f.nn);
+    if (env_.secondAmount) item.sum2 += RecF64(d, f.sum2);
+}
+
+bool TAnCalc::ReadCarried(int month) {
+    if (!carry_ || carry_->Empty()) return false;
+    const auto resolved = PathResolver::Resolve(RestsPath());
+    RestsCarry::Entry* e = resolved ? carry_->Find(*resolved) : nullptr;
+    if (!e || !e->identity || e->month != month || e->perDocument != perDocument_ || e->width == 0) return false;
+    if (FileIdentity::Of(*resolved) != e->identity) return false;
+    for (std::size_t at = 0; at + e->width <= e->body.size(); at += e->width)
+        TakeRecord(e->body.data() + at, e->fields);
+    return true;
 }
 
 bool TAnCalc::ReadRests(int month) {
     if (letter_ <= ' ') return true;
     const std::string path = RestsPath();
     if (path.empty() || Refused()) return false;
+    if (ReadCarried(month)) return true;
     Tdbf t(env_.io ? *env_.io : FileIo::Default());
     t.SetFileName(path);
     if (!t.OpenRead()) {
@@ -146,19 +220,12 @@ bool TAnCalc::ReadRests(int month) {
         return false;
     }
     if (env_.journal.readBlock) t.LoadAll();
-    const bool second = env_.secondAmount;
     while (t.ReadNext()) {
         if (t.IsDeleted()) continue;
         const std::uint8_t* d = t.DataPointer();
         const int m = d[f.month];
         if (m > month) break;
-        if (m != month) continue;
-        const std::array<char, 6> doc =
-            perDocument_ && f.ndok >= 0 ? DocBytes({reinterpret_cast<const char*>(d + f.ndok), 6}) : kBlankDoc;
-        anitem& item = Find(RecU16(d, f.aobj), doc);
-        item.sum += RecF64(d, f.sum);
-        item.nn += RecF64(d, f.nn);
-        if (second) item.sum2 += RecF64(d, f.sum2);
+        if (m == month) TakeRecord(d, f);
     }
     return true;
 }
@@ -222,20 +289,21 @@ bool TAnCalc::WriteRests(int month, const JournalStamp* used) {
     const auto resolved = PathResolver::Resolve(path, PathResolver::Purpose::Create);
     if (!resolved) return fail();
 
-    // Months from `month` on stop being trusted before the file is touched:
-    // whatever happens below, they are recomputed unless this write finishes.
-    // A recalculation of the year finds nothing to drop from the second month
-    // on (the month before dropped them): the stamp file is then left as it is.
-    RestsStamps stamps = ReadStamps(*resolved).value_or(RestsStamps{});
-    bool vouches = false;
-    for (int k = std::max(month, 1); k <= 12; ++k) {
-        vouches = vouches || stamps.months[static_cast<std::size_t>(k)].has_value();
-        stamps.months[static_cast<std::size_t>(k)].reset();
-    }
-    if (vouches && !WriteStamps(*resolved, stamps) && std::remove(StampFilePath(*resolved).c_str()) != 0) {
-        struct stat st {};
-        if (::stat(StampFilePath(*resolved).c_str(), &st) == 0) return fail();
-    }
+    // Inside a run only the first write of a file drops its stamps on disk
+    // (see TAnCalc.h); later ones keep them in memory.
+    RestsCarry::Entry* carried = carry_ ? carry_->Find(*resolved) : nullptr;
+    RestsStamps stamps;
+    if (!carried && !DropStampsFrom(*resolved, month, stamps, carry_ != nullptr)) return fail();
+    // Whatever fails below, the month this run remembers of the file is no
+    // longer sure.
+    struct ForgetUnlessDone {
+        RestsCarry* carry;
+        const std::string& path;
+        bool done = false;
+        ~ForgetUnlessDone() {
+            if (!done && carry) carry->Forget(path);
+        }
+    } forget{carry_.get(), *resolved};
 
     Tdbf t(env_.io ? *env_.io : FileIo::Default());
     t.SetFileName(path);
@@ -267,12 +335,34 @@ bool TAnCalc::WriteRests(int month, const JournalStamp* used) {
         if (!t.LockHeaderAsking(path, prompt ? *prompt : batch)) return false;
     }
 
-    // Months below `month` stay; `month` and the later ones go.
+    // Months below `month` stay; `month` and the later ones go. A file this
+    // run left with month-1 last, untouched since, ends where it was left.
     std::uint32_t keep = 0;
-    t.Go(1);
-    while (t.ReadNext()) {
-        if (t.DataPointer()[f.month] >= month) break;
-        ++keep;
+    bool counted = false;
+    if (carried) {
+        if (carried->identity && FileIdentity::Of(*resolved) == carried->identity) {
+            // Dropped where they are kept, before the file is touched: a
+            // failure below must not leave them vouching for month `month`.
+            DropStampsInMemory(carried->stamps, month);
+            stamps = carried->stamps;
+            if (carried->month == month - 1 && static_cast<std::uint32_t>(t.RecordCount()) == carried->records) {
+                keep = carried->records;
+                counted = true;
+            }
+        } else {
+            // Written by someone else since (or our last write failed): the
+            // stamp file is theirs, and goes as for a first write; nothing is
+            // touched yet, the lock is still ours.
+            if (!DropStampsFrom(*resolved, month, stamps, true)) return fail();
+            carried->stamps = stamps;
+        }
+    }
+    if (!counted) {
+        t.Go(1);
+        while (t.ReadNext()) {
+            if (t.DataPointer()[f.month] >= month) break;
+            ++keep;
+        }
     }
     t.SetRecordCount(keep);
 
@@ -297,16 +387,31 @@ bool TAnCalc::WriteRests(int month, const JournalStamp* used) {
     // Rests are figures computed from the journals, vouched for by the stamp
     // file written below: they are not flushed to disk one table at a time.
     ok = t.UnlockHeaderUnsynced() && ok;
+    const std::uint32_t records = static_cast<std::uint32_t>(t.RecordCount());
+    const auto after = ok ? FileIdentity::Of(*resolved) : std::nullopt;
     t.Close();
+    // A failed write keeps the run's pending stamps of the file: they name
+    // the file as it was before, so once written they read as stale if the
+    // failure changed it.
     if (!ok) return fail();
+    if (!after) return true;   // unstamped: the month stays stale
 
-    struct stat st {};
-    if (::stat(resolved->c_str(), &st) == 0) {
-        stamps.restsSize = st.st_size;
-        stamps.restsMtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-        if (used && month >= 1) stamps.months[static_cast<std::size_t>(month)] = *used;
+    stamps.restsSize = after->size;
+    stamps.restsMtimeNs = after->mtimeNs;
+    if (used && month >= 1) stamps.months[static_cast<std::size_t>(month)] = *used;
+    if (!carry_) {
         WriteStamps(*resolved, stamps);   // a failure only costs a recomputation
+        return true;
     }
+    RestsCarry::Entry& e = carried ? *carried : carry_->Open(*resolved);
+    e.stamps = stamps;
+    e.pending = true;
+    e.identity = after;
+    e.month = month;
+    e.records = records;
+    e.perDocument = perDocument_;
+    carry_->KeepBody(e, f, width, std::move(body));
+    forget.done = true;
     return true;
 }
 

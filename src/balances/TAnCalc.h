@@ -16,6 +16,30 @@
 // A month whose rests could not be written is left stale, and the chain of
 // months stops there.
 //
+// Run state. A run that computes month after month of the same accounts
+// (the General Ledger's analytic step, CheckAn's chain) switches on
+// KeepRunState: after each write the table remembers, per rests file, the
+// month's records and the file's identity (RestsCarry.h). Reading that
+// month back then takes the records from memory when a stat() of the file
+// still shows the identity, and the next write finds where its month
+// starts without reading the earlier months, when the file, under the
+// writer lock, shows the identity and the record count it was left with.
+// Anything else (a write by another workstation, a file replaced, a failed
+// write) falls back to reading the file.
+//
+// In the same run the stamp file is not rewritten after every month. The
+// first write of a file in the run drops its stamps of that month and
+// later from the stamp file before the rests file is touched, as a single
+// write does; later months keep their stamps in memory, written by
+// FlushStamps when the run ends (and by the destructor, so a failure or an
+// abort still writes them). Until then the stamp file vouches for nothing
+// the run has written: its rests size and time are those of the file
+// before the run. Flushed stamps name the rests file as this table last
+// left it; if another workstation wrote it since, or a later write of ours
+// failed half way, the file no longer matches and its months read as stale
+// and are recomputed. A crash before the flush leaves the same: stale
+// months, never months taken as current that were not.
+//
 // Messages and questions go through env.journal.prompt in
 // env.journal.lang; the status line and the abort flag through
 // env.journal.status. Either may be null.
@@ -23,6 +47,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +55,8 @@
 #include <vector>
 
 #include "balances/AnRests.h"
+#include "balances/FlatCodeMap.h"
+#include "balances/RestsCarry.h"
 #include "ledger/AccountCode.h"
 #include "ledger/JournalFiles.h"
 
@@ -82,6 +109,16 @@ struct AnRest {
 class TAnCalc {
 public:
     explicit TAnCalc(const AnEnv& env);   // env must outlive the table
+    ~TAnCalc();                           // FlushStamps
+    TAnCalc(const TAnCalc&) = delete;
+    TAnCalc& operator=(const TAnCalc&) = delete;
+
+    // Switches the run state on (see above) or off; off flushes first.
+    void KeepRunState(bool on);
+    // Writes the stamps the run has kept in memory and forgets the run's
+    // files. False when a stamp file could not be written (its months then
+    // read as stale).
+    bool FlushStamps();
 
     // Clear, then take the account with its level-1 (Code) or level-2
     // (Code2) letter and its flag bits 2 and 3 from the chart. False when
@@ -123,6 +160,10 @@ public:
 
 private:
     bool Take(const AccountCode& account, int level);
+    // One record of a rests file into the table, as ReadRests takes it.
+    void TakeRecord(const std::uint8_t* data, const RestsFields& f);
+    // ReadRests(month) from the run state; false when it has nothing sure.
+    bool ReadCarried(int month);
     void AddEntry(const tranz& r);
     anitem& Find(std::uint16_t object, const std::array<char, 6>& doc);
     bool Refused();   // the file name is shared: message, true
@@ -130,7 +171,7 @@ private:
 
     const AnEnv& env_;
     std::vector<anitem> items_;
-    std::unordered_map<std::uint64_t, std::size_t> index_;
+    FlatCodeMap index_;   // ItemKey -> position in items_
     // RestKeyClashes per (letter, account) asked so far, under clashesFor_.
     std::unordered_map<std::uint64_t, std::vector<AccountCode>> clashes_;
     using ClashScope = std::tuple<const Chart*, RestKeyRule, int>;
@@ -140,6 +181,7 @@ private:
     bool perDocument_ = false;
     bool quantities_ = false;
     int level_ = 1;
+    std::unique_ptr<RestsCarry> carry_;   // null: no run state
 };
 
 // Bring the level-1 (CheckAn) / level-2 (CheckAn2) rests of the account up

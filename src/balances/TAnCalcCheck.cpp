@@ -51,7 +51,10 @@ bool CheckLevel(const AnEnv& env, int n, const AccountCode& account, int level) 
     ProgressScope progress(sink,
                            Pick(env.journal.lang, "перерахунок аналітичних залишків", "пересчет аналитических остатков"),
                            n - b + 1);
+    // One month after another of one file: each starts from what the month
+    // before left in memory; the stamps are written when calc goes.
     TAnCalc calc(env);
+    calc.KeepRunState(true);
     for (int k = b; k <= n; ++k) {
         if (Aborted(env)) return false;
         progress.Step(k - b);

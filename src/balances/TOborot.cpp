@@ -46,6 +46,7 @@ int TOborot::ValidMonths() {
 }
 
 bool TOborot::LoadRests(int month) {
+    restsFromOwnBlock_ = month <= 0;
     if (month <= 0) {
         for (int i = 0; i < Count(); ++i) {
             items_[static_cast<std::size_t>(i)].openDebit = chart_.GetAccount(i).Debet();
@@ -58,7 +59,12 @@ bool TOborot::LoadRests(int month) {
     if (!Block(month, a, valid)) return false;
     if (valid < 0) return true;  // no file A: nothing to load
     const int k = std::min(month, valid);
-    if (k == 0) return LoadRests(0);
+    if (k == 0) {
+        LoadRests(0);
+        restsFromOwnBlock_ = false;
+        return true;
+    }
+    restsFromOwnBlock_ = k == month;
     const std::size_t base = static_cast<std::size_t>((k - 1) * Count());
     for (std::size_t i = 0; i < items_.size(); ++i) {
         items_[i].openDebit = a[base + i].slddt;

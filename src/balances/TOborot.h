@@ -59,6 +59,9 @@ public:
 
     // False only when file A exists and cannot be read (figures untouched).
     bool LoadRests(int month);
+    // After LoadRests(m): true when the rests came from block m itself and
+    // every block before it matches the chart (m = 0: from the chart).
+    bool RestsFromOwnBlock() const { return restsFromOwnBlock_; }
     bool LoadMonth(int month);
     bool AddTurnovers(int month);
 
@@ -78,6 +81,7 @@ private:
     UserPrompt* prompt_;
     Lang lang_;
     std::vector<obitem> items_;
+    bool restsFromOwnBlock_ = false;
 };
 
 } // namespace srw

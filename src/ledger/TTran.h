@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ledger/JournalFiles.h"
@@ -145,6 +146,14 @@ public:
     std::optional<TranEntry> GetEntry(int index) const;
     bool PutEntry(int index, const TranEntry& entry);
     const std::vector<TranEntry>& Entries() const { return entries_; }
+    // The list's memory handed from one read to the next: a caller that reads
+    // month after month keeps the pages of the first month instead of having
+    // fresh ones faulted in and zeroed every month.
+    std::vector<TranEntry> TakeEntries() { return std::exchange(entries_, {}); }
+    void ReuseEntries(std::vector<TranEntry> spare) {
+        spare.clear();
+        entries_ = std::move(spare);
+    }
     double TotalSum() const;
     double TotalQuantity() const;
 

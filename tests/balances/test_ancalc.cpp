@@ -219,7 +219,14 @@ TEST(TAnCalcTable, SeventyThousandRestsStayApart) {
         calc.AddItem('O', static_cast<std::uint16_t>(o), "D1", o, 0, 0);
         calc.AddItem('O', static_cast<std::uint16_t>(o), "D2", -1.0, 0, 0);
     }
-    ASSERT_EQ(calc.Count(), 2 * kObjects);
+    // The highest object with a document of six 0xFF bytes: the one key
+    // that is all ones, and still one rest.
+    const std::string ffDoc(6, '\xFF');
+    calc.AddItem('O', 65535, ffDoc, 2.0, 0, 0);
+    calc.AddItem('O', 65535, ffDoc, 3.0, 0, 0);
+    ASSERT_EQ(calc.Count(), 2 * kObjects + 1);
+    EXPECT_DOUBLE_EQ(calc.Items().back().sum, 5.0);
+    calc.AddItem('O', 65535, ffDoc, -5.0, 0, 0);
     ASSERT_TRUE(calc.WriteRests(1, nullptr));
     EXPECT_EQ(co.prompt.messages(), 0);
 

@@ -83,6 +83,8 @@ TEST(MbPosting, GivesTheSameTableAsThePlainLoop) {
         it.flags = r.Flags();
         table.push_back(it);
     }
+    // A list that already holds pairs keeps them first.
+    table[static_cast<std::size_t>(chart.IndexOf(Code("63")))].creditCorr = {{Code("20", "3"), 1.5}, {Code("50"), 2.25}};
     // Codes of every kind a journal holds: leaves, a whole account with a
     // blank sub-account (matches the first pair of the account), a blank
     // first sub-account byte with more after it, a wildcard, codes missing
@@ -118,6 +120,20 @@ TEST(MbPosting, GivesTheSameTableAsThePlainLoop) {
     EXPECT_GT(items[static_cast<std::size_t>(chart.IndexOf(Code("50")))].debitCorr.size(), MbPosting::kScanLimit);
     EXPECT_EQ(posting.Wrong(), want.wrong);
     EXPECT_EQ(posting.WrongEntries(), want.wrongEntries);
+
+    // As the recalculation posts: the same debit side and turnovers, the
+    // credit lists left as they were.
+    std::vector<obitem> lean = table;
+    MbPosting debitOnly(chart, lean);
+    debitOnly.SkipCreditLists();
+    debitOnly.Post(entries);
+    for (std::size_t i = 0; i < lean.size(); ++i) {
+        SCOPED_TRACE(FormatCode(lean[i].code));
+        EXPECT_EQ(lean[i].turnDebit, want.items[i].turnDebit);
+        EXPECT_EQ(lean[i].turnCredit, want.items[i].turnCredit);
+        ExpectSamePairs(lean[i].debitCorr, want.items[i].debitCorr);
+        ExpectSamePairs(lean[i].creditCorr, table[i].creditCorr);
+    }
 
     // The analytic step sees exactly the transactions naming its row's code,
     // the wrong ones included, for both rows of a repeated code.
@@ -174,6 +190,51 @@ TEST(MbFileBTail, AFileChangedUnderTheRunIsReadAgain) {
         } else {
             EXPECT_EQ(b, (std::vector<std::string>{" " + M(1) + C6("10", "") + C6("60", "") + D(5), month2}));
         }
+    }
+}
+
+// Raises the closing debit rest of the first row in block 1 of file A as
+// month 2 starts, as a program that ignored the run lock would.
+class PatchFileA final : public MbCalcObserver {
+public:
+    explicit PatchFileA(Company& co) : co_(co) {}
+    void TransactionsRead(int count) override {
+        if (count != 0 || ++starts_ != 2) return;   // zero: a month starts
+        Tdbf a;
+        a.SetFileName(co_.Files().Path('A'));
+        ASSERT_TRUE(a.OpenWrite());
+        ASSERT_TRUE(a.Go(1));
+        ASSERT_TRUE(a.ReadNext());
+        mbrec r = mbrec::Decode(a.DataPointer());
+        r.slddt = 100;
+        const std::string data = r.Encode();
+        ASSERT_TRUE(a.Go(1));
+        ASSERT_TRUE(a.WriteData(data.data()));
+    }
+    void Info(std::string_view) override {}
+    void Account(std::string_view) override {}
+    void WrongAccounts(int, const std::vector<AccountCode>&, const std::vector<TranEntry>&) override {}
+
+private:
+    Company& co_;
+    int starts_ = 0;
+};
+
+TEST(MbFileATail, TheNextMonthTakesItsOpeningRestsAsFileAHoldsThem) {
+    for (const bool patched : {false, true}) {
+        SCOPED_TRACE(patched ? "block 1 changed between months" : "as the run left it");
+        Company co;
+        co.chart.Assign({Row("10", "", 'A'), Row("60", "", 'P')});
+        co.Post(1, {Tr(Code("10"), Code("60"), 5)});
+        co.Post(2, {Tr(Code("60"), Code("10"), 7)});
+        PatchFileA step(co);
+        if (patched) co.env.observer = &step;
+        MbCalc calc(co.env);
+        ASSERT_TRUE(calc.RecalcMonths(1, 2));
+        std::vector<mbrec> a;
+        ASSERT_EQ(co.Files().ReadA(a), ReadState::Ok);
+        ASSERT_EQ(a.size(), 4u);
+        EXPECT_EQ(a[2].slddt, patched ? 93.0 : -2.0);
     }
 }
 
