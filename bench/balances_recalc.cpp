@@ -112,7 +112,7 @@ void BM_RecalculateYear(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 12 * kPerMonth);
 }
-BENCHMARK(BM_RecalculateYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculateYear)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_CheckMBCurrentYear(benchmark::State& state) {
     Company& co = Make();

@@ -16,6 +16,10 @@
 //   BM_RecalcYearLedgerOnly the same without the analytic step;
 //   BM_CheckMBCurrentYear CheckMB(12) on the year once it is current.
 //
+// The recalculations read the next month on a second thread while they
+// finish the current one: their CPU column is the whole process's (both
+// threads), their time column the wall clock.
+//
 // Environment: SRW_BENCH_SCALE=k divides the transactions of a month by k
 // (a quick run); SRW_BENCH_DIR=folder generates into that folder and keeps
 // it (for scripts/bench/to-ledger.py), reusing a company already there.
@@ -238,7 +242,7 @@ void BM_RecalcYearCold(benchmark::State& state) {
     state.counters["maxrss_MiB"] = MiB(MaxRssKiB());
     state.counters["generation_s"] = co.generationSeconds;
 }
-BENCHMARK(BM_RecalcYearCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RecalcYearCold)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ReadYearJournals(benchmark::State& state) {
     Company& co = Make();
@@ -271,10 +275,10 @@ void BM_RecalcYearWarm(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 12 * PerMonth());
     state.counters["maxrss_MiB"] = MiB(MaxRssKiB());
 }
-BENCHMARK(BM_RecalcYearWarm)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RecalcYearWarm)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
 
 // The ledger alone: the same year without the analytic step, which writes
-// 50 rests files and their stamp files a month (a flush and a rename each).
+// 50 rests files a month.
 void BM_RecalcYearLedgerOnly(benchmark::State& state) {
     Company& co = Make();
     for (auto _ : state) {
@@ -283,7 +287,7 @@ void BM_RecalcYearLedgerOnly(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 12 * PerMonth());
 }
-BENCHMARK(BM_RecalcYearLedgerOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RecalcYearLedgerOnly)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_CheckMBCurrentYear(benchmark::State& state) {
     Company& co = Make();

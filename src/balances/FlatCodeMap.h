@@ -29,6 +29,7 @@ class FlatCodeMap {
 
 public:
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    static constexpr std::size_t kKeepSlots = 1 << 16;
 
     explicit FlatCodeMap(std::size_t expected = 64) { Rehash(Capacity(expected)); }
 
@@ -53,10 +54,11 @@ public:
 
     std::size_t Size() const { return size_; }
 
-    // Empties the map; the memory stays unless it is far more than the
-    // entries it held need.
+    // Empties the map. The memory stays for the next filling (a table of
+    // some hundreds of rests refilled for every account and month) unless
+    // it is large and far more than the entries it held needed.
     void Clear() {
-        if (slots_.size() > 4 * Capacity(size_)) {
+        if (slots_.size() > kKeepSlots && slots_.size() > 4 * Capacity(size_)) {
             Reset(Capacity(16));
             return;
         }

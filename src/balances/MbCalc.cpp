@@ -133,6 +133,7 @@ CalcOutcome MbCalc::CalcMonth(int month) {
     std::string why;
     const bool own = !lock_;
     if (own && !AcquireRun(why)) return {CalcStatus::Failed, why};
+    runTo_ = std::max(runTo_, month);
     CalcOutcome out;
     // Months missing before M are computed first: a block is never written
     // after a gap, and never from rests of a month that does not exist.
@@ -150,29 +151,62 @@ CalcOutcome MbCalc::CalcMonth(int month) {
     return out;
 }
 
+// Reading ahead. The month's transactions do not depend on the months
+// before: only its opening rests do, and they are set after. So while month
+// M is written out and its analytic rests computed, the next month of the
+// run is read and posted on a second thread: its journal stamped (ledger
+// and analytic stamps, before the read, as always), its transactions read
+// into a table of its own, posted into an item table of its own. Nothing it
+// touches is shared with month M but the chart, read only, and the path
+// cache, which locks. Messages and progress stay with the run's own thread:
+// a read that fails ahead is reported when its month comes. A run that
+// stops waits for the read under way and drops it. Two months of
+// transactions are then in memory at once, not one.
+struct MbCalc::MonthInput {
+    std::unique_ptr<TOborot> ob;
+    std::unique_ptr<TTran> tran;
+    std::unique_ptr<MbPosting> posting;
+    MonthStamp stamp;
+    bool read = false;   // false: tran->LastError() says why
+};
+
+std::unique_ptr<MbCalc::MonthInput> MbCalc::ReadMonth(int M, bool ahead) {
+    auto in = std::make_unique<MonthInput>();
+    const std::size_t parity = static_cast<std::size_t>(M % 2);
+    in->ob = std::make_unique<TOborot>(*env_.chart, Files(), env_.journal.prompt, env_.journal.lang);
+    JournalEnv jenv = env_.journal;
+    jenv.month = M;
+    jenv.status = nullptr;   // the window shows its own progress
+    if (ahead) jenv.prompt = nullptr;   // reported when the month comes
+    in->tran = std::make_unique<TTran>(jenv);
+    in->tran->SetYear(jenv.year);
+    in->tran->SetMonth(M);
+    in->tran->ReuseEntries(std::move(spareEntries_[parity]));
+    in->stamp = StampJournal(JournalFileName(env_.journal, JournalKind::Accounting, jenv.year, M), M);
+    if (env_.analytic) env_.analytic->BeforeRead(M);
+    in->read = in->tran->Read();
+    if (!in->read) return in;
+    in->posting = std::make_unique<MbPosting>(*env_.chart, in->ob->Items(), &postingMemory_[parity]);
+    in->posting->SkipCreditLists();
+    in->posting->Post(in->tran->Entries());
+    return in;
+}
+
+void MbCalc::DropReadAhead() {
+    if (ahead_.valid()) ahead_.wait();
+    ahead_ = {};
+    aheadMonth_ = 0;
+}
+
 CalcOutcome MbCalc::CalcOne(int M) {
     const Lang lang = env_.journal.lang;
-    const Chart& chart = *env_.chart;
     const LedgerFile files = Files();
     StatusSink* status = env_.journal.status;
     NullStatusSink silent;
     StatusSink& sink = status ? *status : silent;
     const CalcOutcome aborted{CalcStatus::Aborted, AbortText(lang)};
 
-    // 1. The table, the transactions, the labels.
-    TOborot ob(chart, files, env_.journal.prompt, lang);
-    JournalEnv jenv = env_.journal;
-    jenv.month = M;
-    jenv.status = nullptr;  // the window shows its own progress
-    TTran tran(jenv);
-    tran.SetYear(jenv.year);
-    tran.SetMonth(M);
-    tran.ReuseEntries(std::move(spareEntries_));
-    struct KeepEntries {
-        TTran& t;
-        std::vector<TranEntry>& spare;
-        ~KeepEntries() { spare = t.TakeEntries(); }
-    } keepEntries{tran, spareEntries_};
+    // 1. The labels; the month read ahead, or the next one set reading.
     Info(std::string(Pick(lang, "розраховуємо Головну книгу за ", "считаем Главную книгу за ")) +
          MonthName(M, lang, false));
     if (env_.observer) {
@@ -184,9 +218,40 @@ CalcOutcome MbCalc::CalcOne(int M) {
         StatusSink& s;
         ~EndProgress() { s.ProgressEnd(); }
     } endProgress{sink};
+    std::unique_ptr<MonthInput> in;
+    const bool wasAhead = aheadMonth_ == M && ahead_.valid();
+    if (wasAhead) {
+        in = ahead_.get();
+        aheadMonth_ = 0;
+    } else {
+        DropReadAhead();
+    }
+    if (M < runTo_ && (!env_.analytic || env_.analytic->StampsAhead())) {
+        aheadMonth_ = M + 1;
+        ahead_ = std::async(std::launch::async, [this, M] { return ReadMonth(M + 1, true); });
+    }
+    Info(info_ + "\r" + std::string(Pick(lang, "читаємо проводки...", "читаем проводки...")));
+    if (!in) in = ReadMonth(M, false);
+    // The month's memory goes back for the month after next.
+    struct KeepMemory {
+        TTran& t;
+        std::vector<TranEntry>& spare;
+        ~KeepMemory() { spare = t.TakeEntries(); }
+    } keepMemory{*in->tran, spareEntries_[static_cast<std::size_t>(M % 2)]};
+    if (!in->read) {
+        if (wasAhead && env_.journal.prompt) env_.journal.prompt->Message(MessageKind::Error, in->tran->LastError());
+        return {CalcStatus::Failed, in->tran->LastError()};
+    }
+    Progress(100);
+    if (env_.observer) env_.observer->TransactionsRead(in->tran->Count());
+    TOborot& ob = *in->ob;
+    TTran& tran = *in->tran;
+    const MbPosting& posting = *in->posting;
+    MonthStamp stamp = in->stamp;
 
     // 2. Opening rests: from what this run wrote for the month before while
     // file A is still as it left it, else from the file.
+    if (Aborted()) return aborted;
     std::vector<obitem>& items = ob.Items();
     const bool fromTail = ATailCurrent(M - 1) && aTail_.block.size() == items.size();
     const FileATail carried = std::exchange(aTail_, {});
@@ -202,22 +267,8 @@ CalcOutcome MbCalc::CalcOne(int M) {
         ownBlock = ob.RestsFromOwnBlock();
     }
 
-    // 3. Transactions, stamped before they are read.
-    if (Aborted()) return aborted;
-    Info(info_ + "\r" + std::string(Pick(lang, "читаємо проводки...", "читаем проводки...")));
-    const std::string journal = JournalFileName(env_.journal, JournalKind::Accounting, jenv.year, M);
-    MonthStamp stamp = StampJournal(journal, M);
-    if (env_.analytic) env_.analytic->BeforeRead(M);
-    if (!tran.Read()) return {CalcStatus::Failed, tran.LastError()};
-    Progress(100);
-    if (env_.observer) env_.observer->TransactionsRead(tran.Count());
-
-    // 4. Posting.
-    if (Aborted()) return aborted;
+    // 3-4. The transactions were stamped before they were read, and posted.
     Info(info_ + "\r" + std::string(Pick(lang, "рахуємо та записуємо підсумки...", "считаем и пишем итоги...")));
-    MbPosting posting(chart, items, &postingMemory_);
-    posting.SkipCreditLists();
-    posting.Post(tran.Entries(), [&](int percent) { Progress(percent); });
     const std::vector<AccountCode>& wrong = posting.Wrong();
 
     // 5. File B, after the stamps of M and later months are gone: from here
@@ -239,7 +290,7 @@ CalcOutcome MbCalc::CalcOne(int M) {
         if (Aborted()) return aborted;
         if (analyticOk && (it.flags & ChartRecord::kRecalcWithLedger)) {
             if (env_.observer) env_.observer->Account(FormatCode(it.code, env_.journal.separator) + "    ");
-            analyticOk = env_.analytic->StepOn(M, chart.GetAccount(i), tran, posting.AnalyticEntries(i),
+            analyticOk = env_.analytic->StepOn(M, env_.chart->GetAccount(i), tran, posting.AnalyticEntries(i),
                                                it.closeDebit, it.closeCredit);
         }
     }
@@ -259,7 +310,7 @@ CalcOutcome MbCalc::CalcOne(int M) {
         return {CalcStatus::Failed, r.message()};
     written.identity = FileIdentity::Of(files.Path('A'));
     stamp.blockHash = blockHash;
-    stamp.chartHash = LedgerFile::ChartHash(chart);
+    stamp.chartHash = LedgerFile::ChartHash(*env_.chart);
     if (!files.WriteStamp(stamp, env_.journal.prompt))
         return {CalcStatus::Failed, OpenErrorText(lang, files.Name('S'))};
     // Blocks 1 .. M now all match the chart when the rests came from block

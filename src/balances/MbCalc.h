@@ -19,8 +19,10 @@
 // stamp only after file A. An abort, a refused lock or a write error leaves
 // the month stale and is returned as a failure, never as success.
 
+#include <array>
 #include <cstdint>
 #include <ctime>
+#include <future>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +50,11 @@ public:
     virtual ~MbAnalyticStep() = default;
     // Called just before the month's transactions are read.
     virtual void BeforeRead(int month) = 0;
+    // True when BeforeRead(M + 1) may be called from another thread while
+    // the steps of month M run (the recalculation then reads the next month
+    // ahead). A step that keeps one stamp, or acts on files in BeforeRead,
+    // says no.
+    virtual bool StampsAhead() const { return false; }
     virtual bool Step(int month, const ChartRecord& row, const TTran& transactions, double& closeDebit,
                       double& closeCredit) = 0;
     // The same, told which transactions name the row's code as debit or
@@ -160,11 +167,20 @@ private:
     std::unique_ptr<RunLock> lock_;
     FileBTail bTail_;   // valid while lock_ is held
     FileATail aTail_;   // likewise
-    // The memory of the last month's transaction list and posting: the next
-    // month uses it rather than fresh pages (some twenty megabytes on a busy
-    // month). Freed when the run ends.
-    std::vector<TranEntry> spareEntries_;
-    MbPosting::Memory postingMemory_;
+    // The month read ahead while the one before is finished (see MbCalc.cpp).
+    struct MonthInput;
+    std::unique_ptr<MonthInput> ReadMonth(int month, bool ahead);
+    void DropReadAhead();
+    int runTo_ = 0;   // the last month of the run under way
+    // The memory of a month's transaction list and posting, one set for odd
+    // and one for even months: the next month but one uses it rather than
+    // fresh pages (some twenty megabytes on a busy month). Freed when the
+    // run ends.
+    std::array<std::vector<TranEntry>, 2> spareEntries_;
+    std::array<MbPosting::Memory, 2> postingMemory_;
+    // Declared after the memory it uses, so that it is waited for first.
+    std::future<std::unique_ptr<MonthInput>> ahead_;
+    int aheadMonth_ = 0;
     std::string info_;
 };
 

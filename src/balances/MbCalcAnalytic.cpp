@@ -12,7 +12,9 @@ MbCalcAnalytic::MbCalcAnalytic(AnEnv env) : env_(std::move(env)), calc_(std::mak
 // starts again from the files.
 void MbCalcAnalytic::Finish() { calc_->FlushStamps(); }
 
-void MbCalcAnalytic::BeforeRead(int month) { used_ = TakeJournalStamp(env_.journal, month); }
+void MbCalcAnalytic::BeforeRead(int month) {
+    if (month >= 1 && month <= 12) used_[static_cast<std::size_t>(month)] = TakeJournalStamp(env_.journal, month);
+}
 
 bool MbCalcAnalytic::Step(int month, const ChartRecord& row, const TTran& transactions, double& closeDebit,
                           double& closeCredit) {
@@ -21,7 +23,8 @@ bool MbCalcAnalytic::Step(int month, const ChartRecord& row, const TTran& transa
 
 bool MbCalcAnalytic::StepOn(int month, const ChartRecord& row, const TTran& transactions,
                             const std::vector<std::uint32_t>* entries, double& closeDebit, double& closeCredit) {
-    return CalcAnStep(row.Code(), row.Type(), row.Flags(), month, transactions, used_, *calc_, closeDebit,
+    const JournalStamp used = month >= 1 && month <= 12 ? used_[static_cast<std::size_t>(month)] : JournalStamp{};
+    return CalcAnStep(row.Code(), row.Type(), row.Flags(), month, transactions, used, *calc_, closeDebit,
                       closeCredit, entries);
 }
 

@@ -5,6 +5,7 @@
 // are written when the run ends), and the journal stamp taken before the
 // month's transactions are read.
 
+#include <array>
 #include <memory>
 
 #include "balances/MbCalc.h"
@@ -21,11 +22,13 @@ public:
     bool StepOn(int month, const ChartRecord& row, const TTran& transactions,
                 const std::vector<std::uint32_t>* entries, double& closeDebit, double& closeCredit) override;
     void Finish() override;
+    bool StampsAhead() const override { return true; }
 
 private:
     AnEnv env_;
     std::unique_ptr<TAnCalc> calc_;
-    JournalStamp used_;
+    // Per month: BeforeRead(M + 1) may come while the steps of M run.
+    std::array<JournalStamp, 13> used_{};
 };
 
 } // namespace srw

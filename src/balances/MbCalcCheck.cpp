@@ -86,11 +86,13 @@ bool MbCalc::AcquireRun(std::string& why) {
 }
 
 void MbCalc::ReleaseRun() {
+    DropReadAhead();   // first: it may still be reading and stamping
     // Before the lock goes, so that no other run starts between the last
     // month and what the step kept back for the end of the run.
     if (env_.analytic) env_.analytic->Finish();
     bTail_ = {};   // another run may write files A and B once the lock is gone
     aTail_ = {};
+    runTo_ = 0;
     spareEntries_ = {};   // the run's memory goes with it
     postingMemory_ = {};
     if (!lock_) return;
@@ -143,6 +145,7 @@ void MbCalc::LogLine(const std::string& text) {
 Result MbCalc::Chain(int from, int to) {
     std::string why;
     if (!AcquireRun(why)) return Result::Fail(why);
+    runTo_ = to;
     LogLine("с " + MonthName(from, Lang::Russian, true) + " " + env_.userName);
     Result result;
     for (int k = from; k <= to; ++k) {

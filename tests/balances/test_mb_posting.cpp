@@ -5,10 +5,12 @@
 // entry with the row's code; turnovers, pairs (codes, sums, order), the
 // wrong codes and the analytic entries must come out identical. File B
 // kept from the month before without reading it, only while it is as the
-// run left it.
+// run left it; so is file A. A run reading the next month ahead writes what
+// month-by-month runs write.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 
 #include "balances/MbPosting.h"
@@ -236,6 +238,46 @@ TEST(MbFileATail, TheNextMonthTakesItsOpeningRestsAsFileAHoldsThem) {
         ASSERT_EQ(a.size(), 4u);
         EXPECT_EQ(a[2].slddt, patched ? 93.0 : -2.0);
     }
+}
+
+// A run reads each next month while it finishes the current one; the
+// files come out as month-by-month runs write them.
+TEST(MbReadAhead, SameFilesAsMonthByMonthRuns) {
+    const auto company = [](Company& co) {
+        co.chart.Assign({Row("10", "", 'A'), Row("20", "", 'S', ChartRecord::kHasSubAccounts), Row("20", "1", 'A'),
+                         Row("20", "2", 'P'), Row("60", "", 'P')});
+        for (int m = 1; m <= 4; ++m)
+            co.Post(m, {Tr(Code("10"), Code("60"), 5.0 * m), Tr(Code("20", "1"), Code("10"), 2.5 * m),
+                        Tr(Code("60"), Code("20", "2"), 1.25 * m)});
+    };
+    Company ahead, single;
+    company(ahead);
+    company(single);
+    MbCalc run(ahead.env);
+    ASSERT_TRUE(run.RecalcMonths(1, 4));
+    MbCalc one(single.env);
+    for (int m = 1; m <= 4; ++m) ASSERT_TRUE(one.CalcMonth(m).ok());
+    EXPECT_EQ(Records(ahead.Bytes('A')), Records(single.Bytes('A')));
+    EXPECT_EQ(Records(ahead.Bytes('B')), Records(single.Bytes('B')));
+    EXPECT_EQ(run.FirstMonthToCalc(), 5);   // 1-4 current
+}
+
+// A journal that cannot be read, met while reading ahead, stops the run at
+// its own month, with its message shown once.
+TEST(MbReadAhead, AMonthThatCannotBeReadStopsTheRunAtThatMonth) {
+    Company co;
+    co.chart.Assign({Row("10", "", 'A'), Row("60", "", 'P')});
+    co.Post(1, {Tr(Code("10"), Code("60"), 5)});
+    co.Post(3, {Tr(Code("10"), Code("60"), 7)});
+    {
+        std::ofstream broken(JournalFileName(co.env.journal, JournalKind::Accounting, co.env.journal.year, 2),
+                             std::ios::binary);
+        broken << "not a table";
+    }
+    MbCalc calc(co.env);
+    EXPECT_FALSE(calc.RecalcMonths(1, 3));
+    EXPECT_EQ(co.prompt.messages(), 1);
+    EXPECT_EQ(calc.FirstMonthToCalc(), 2);
 }
 
 } // namespace
