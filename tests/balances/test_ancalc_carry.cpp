@@ -66,6 +66,11 @@ std::vector<tranz> MonthOf(int m) {
     }
 }
 
+// Months 1 .. last of MonthOf into the journals.
+void PostMonths(Company& co, int last) {
+    for (int m = 1; m <= last; ++m) ASSERT_TRUE(co.Post(m, MonthOf(m)));
+}
+
 // A file of 631/1 as another tool lays it out: no NN, no SUM2.
 void MakeShortLayoutFile(const Company& co) {
     Tdbf t;
@@ -148,7 +153,7 @@ protected:
     void SetUp() override {
         co.env.secondAmount = GetParam();
         MakeShortLayoutFile(co);
-        for (int m = 1; m <= 4; ++m) ASSERT_TRUE(co.Post(m, MonthOf(m)));
+        PostMonths(co, 4);
     }
     Company co{Chart3()};
 };
@@ -232,7 +237,7 @@ TEST(AnRunCarryShared, AFileWrittenByAnotherCalculatorIsReadAgain) {
         for (const bool keep : {false, true}) {
             Company co(Chart3());
             MakeShortLayoutFile(co);
-            for (int m = 1; m <= 4; ++m) ASSERT_TRUE(co.Post(m, MonthOf(m)));
+            PostMonths(co, 4);
             TAnCalc calc(co.env);
             calc.KeepRunState(keep);
             closes[keep] = StepMonths(co, calc, 1, 4, [&](int m) {
@@ -293,60 +298,63 @@ const FaultCase kFaults[] = {
     {"March written, its header patch failed", FaultFrom::Kind::PatchOnly, 1},
 };
 
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.what; }
+
+// Months 1-3 posted; the case of the parameter.
+class AnRunCarryStamps : public ::testing::TestWithParam<FaultCase> {
+protected:
+    void SetUp() override { PostMonths(co, 3); }
+    Company co{Chart3()};
+};
+
 // 361/1 alone, months 1-3: its March is its third opening for writing.
-TEST(AnRunCarryStamps, OnDiskWhenTheRunEndsAndStaleAfterAFailure) {
-    for (const FaultCase& c : kFaults) {
-        SCOPED_TRACE(c.what);
-        Company co(Chart3());
-        for (int m = 1; m <= 3; ++m) ASSERT_TRUE(co.Post(m, MonthOf(m)));
-        FaultFrom io(c.kind, 3);
-        co.env.io = &io;
-        {
-            TAnCalc calc(co.env);
-            calc.KeepRunState(true);
-            for (int m = 1; m <= 3; ++m) {
-                TTran tt(co.env.journal);
-                tt.SetMonth(m);
-                ASSERT_TRUE(tt.Read());
-                double d = 0, k = 0;
-                const bool ok = CalcAnStep(k3611, 'A', kRecalc, m, tt, TakeJournalStamp(co.env.journal, m), calc, d, k);
-                EXPECT_EQ(ok, m < 3 || c.kind == FaultFrom::Kind::None) << m;
-                if (!ok) break;
-            }
-            EXPECT_EQ(FirstStaleAnMonth(co.env, 3, k3611, 1), 1) << "stamps wait for the end of the run";
-        }   // the table goes: its stamps are written
-        EXPECT_EQ(FirstStaleAnMonth(co.env, 3, k3611, 1), c.firstStale);
-        co.env.io = nullptr;
-        ASSERT_TRUE(CheckAn(co.env, 3, k3611));
-        EXPECT_EQ(FirstStaleAnMonth(co.env, 3, k3611, 1), 4);
-        EXPECT_DOUBLE_EQ(GetAnRest(co.env, 3, 'O', k3611, 5).sum, 70.0);
-    }
+TEST_P(AnRunCarryStamps, OnDiskWhenTheRunEndsAndStaleAfterAFailure) {
+    const FaultCase& c = GetParam();
+    FaultFrom io(c.kind, 3);
+    co.env.io = &io;
+    {
+        TAnCalc calc(co.env);
+        calc.KeepRunState(true);
+        for (int m = 1; m <= 3; ++m) {
+            TTran tt(co.env.journal);
+            tt.SetMonth(m);
+            ASSERT_TRUE(tt.Read());
+            double d = 0, k = 0;
+            const bool ok = CalcAnStep(k3611, 'A', kRecalc, m, tt, TakeJournalStamp(co.env.journal, m), calc, d, k);
+            EXPECT_EQ(ok, m < 3 || c.kind == FaultFrom::Kind::None) << m;
+            if (!ok) break;
+        }
+        EXPECT_EQ(FirstStaleAnMonth(co.env, 3, k3611, 1), 1) << "stamps wait for the end of the run";
+    }   // the table goes: its stamps are written
+    EXPECT_EQ(FirstStaleAnMonth(co.env, 3, k3611, 1), c.firstStale);
+    co.env.io = nullptr;
+    ASSERT_TRUE(CheckAn(co.env, 3, k3611));
+    EXPECT_EQ(FirstStaleAnMonth(co.env, 3, k3611, 1), 4);
+    EXPECT_DOUBLE_EQ(GetAnRest(co.env, 3, 'O', k3611, 5).sum, 70.0);
 }
 
 // The General Ledger writes the stamps its analytic step kept back when a
 // run of months ends, also when the step failed on the way.
-TEST(AnRunCarryStamps, TheLedgerRunWritesThemAtItsEnd) {
-    for (const FaultCase& c : kFaults) {
-        SCOPED_TRACE(c.what);
-        Company co(Chart3());
-        for (int m = 1; m <= 3; ++m) ASSERT_TRUE(co.Post(m, MonthOf(m)));
-        // 361/1 is the first analytic row: its March is the seventh opening.
-        FaultFrom io(c.kind, 7);
-        AnEnv an = co.env;
-        an.io = &io;
-        MbCalcAnalytic step(an);
-        MbEnv env;
-        env.journal = co.env.journal;
-        env.chart = &co.chart;
-        env.analytic = &step;
-        MbCalc ledger(env);
-        ASSERT_TRUE(ledger.RecalcMonths(1, 3).ok());
-        EXPECT_EQ(FirstStaleAnMonth(co.env, 3, k3611, 1), c.firstStale);
-        if (c.kind == FaultFrom::Kind::None) {
-            for (const AccountCode& a : {k3612, k6311}) EXPECT_EQ(FirstStaleAnMonth(co.env, 3, a, 1), 4);
-        }
+TEST_P(AnRunCarryStamps, TheLedgerRunWritesThemAtItsEnd) {
+    const FaultCase& c = GetParam();
+    // 361/1 is the first analytic row: its March is the seventh opening.
+    FaultFrom io(c.kind, 7);
+    AnEnv an = co.env;
+    an.io = &io;
+    MbCalcAnalytic step(an);
+    MbEnv env;
+    env.journal = co.env.journal;
+    env.chart = &co.chart;
+    env.analytic = &step;
+    MbCalc ledger(env);
+    ASSERT_TRUE(ledger.RecalcMonths(1, 3).ok());
+    EXPECT_EQ(FirstStaleAnMonth(co.env, 3, k3611, 1), c.firstStale);
+    if (c.kind == FaultFrom::Kind::None) {
+        for (const AccountCode& a : {k3612, k6311}) EXPECT_EQ(FirstStaleAnMonth(co.env, 3, a, 1), 4);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, AnRunCarryStamps, ::testing::ValuesIn(kFaults));
 
 } // namespace
 } // namespace srw::ancalc_test

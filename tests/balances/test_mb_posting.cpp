@@ -174,17 +174,24 @@ private:
     Company& co_;
 };
 
+// Two accounts, one transaction in each of two months, recalculated in one
+// run with `step` and `observer` (either may be null).
+void RunTwoMonths(Company& co, MbAnalyticStep* step, MbCalcObserver* observer) {
+    co.chart.Assign({Row("10", "", 'A'), Row("60", "", 'P')});
+    co.Post(1, {Tr(Code("10"), Code("60"), 5)});
+    co.Post(2, {Tr(Code("60"), Code("10"), 7)});
+    co.env.analytic = step;
+    co.env.observer = observer;
+    MbCalc calc(co.env);
+    ASSERT_TRUE(calc.RecalcMonths(1, 2));
+}
+
 TEST(MbFileBTail, AFileChangedUnderTheRunIsReadAgain) {
     for (const bool emptied : {false, true}) {
         SCOPED_TRACE(emptied ? "emptied between months" : "as the run left it");
         Company co;
-        co.chart.Assign({Row("10", "", 'A'), Row("60", "", 'P')});
-        co.Post(1, {Tr(Code("10"), Code("60"), 5)});
-        co.Post(2, {Tr(Code("60"), Code("10"), 7)});
         EmptyFileB step(co);
-        if (emptied) co.env.analytic = &step;
-        MbCalc calc(co.env);
-        ASSERT_TRUE(calc.RecalcMonths(1, 2));
+        RunTwoMonths(co, emptied ? &step : nullptr, nullptr);
         const std::vector<std::string> b = Records(co.Bytes('B'));
         const std::string month2 = " " + M(2) + C6("60", "") + C6("10", "") + D(7);
         if (emptied) {
@@ -226,13 +233,8 @@ TEST(MbFileATail, TheNextMonthTakesItsOpeningRestsAsFileAHoldsThem) {
     for (const bool patched : {false, true}) {
         SCOPED_TRACE(patched ? "block 1 changed between months" : "as the run left it");
         Company co;
-        co.chart.Assign({Row("10", "", 'A'), Row("60", "", 'P')});
-        co.Post(1, {Tr(Code("10"), Code("60"), 5)});
-        co.Post(2, {Tr(Code("60"), Code("10"), 7)});
         PatchFileA step(co);
-        if (patched) co.env.observer = &step;
-        MbCalc calc(co.env);
-        ASSERT_TRUE(calc.RecalcMonths(1, 2));
+        RunTwoMonths(co, nullptr, patched ? &step : nullptr);
         std::vector<mbrec> a;
         ASSERT_EQ(co.Files().ReadA(a), ReadState::Ok);
         ASSERT_EQ(a.size(), 4u);
