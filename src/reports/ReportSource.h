@@ -7,6 +7,7 @@
 // figures runs CheckMB first (the user may decline and then sees the
 // stored ones).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ class Options;
 
 class ReportSource {
 public:
+    // What a report window is given to get its figures: a check that makes
+    // file A current up to a month (false: declined, the stored figures are
+    // shown), and the items of every chart row for a period (false:
+    // unreadable).
+    using LedgerCheck = std::function<bool(int month)>;
+    using ItemSource = std::function<bool(const OborotPeriod&, std::vector<obitem>&)>;
+
     static OborotView OborotViewOf(const Options& options);
     // `mode`: BalansMode 0-4, clamped.
     static QbalansView QbalansViewOf(const Options& options, int mode);

@@ -132,7 +132,7 @@ void TFPlan::setAdminMode(bool on) {
     updateActions();
 }
 
-void TFPlan::setPrintHost(std::function<void(const PrintRoutine&)> host) {
+void TFPlan::setPrintHost(PrintHost host) {
     printHost_ = std::move(host);
     updateActions();
 }

@@ -29,6 +29,7 @@
 #include "ledger/Options.h"
 #include "storage/common/Clipboard.h"
 #include "storage/common/PrintSink.h"
+#include "reports/print/ui/RunPrintJob.h"
 #include "storage/common/UserPrompt.h"
 
 class QAction;
@@ -44,7 +45,6 @@ class ChartRecordPanel;
 class TFPlan : public QWidget {
     Q_OBJECT
 public:
-    using PrintRoutine = std::function<void(PrintSink&)>;
 
     TFPlan(Chart& chart, ChartFile file, Options& options, UserPrompt& prompt, Clipboard& clipboard,
            QWidget* parent = nullptr);
@@ -56,7 +56,7 @@ public:
     using SaveCheck = std::function<Result(const Chart&)>;
     void setSaveCheck(SaveCheck check) { saveCheck_ = std::move(check); }
     // Who shows a printout (the print preview); without one "друк" is off.
-    void setPrintHost(std::function<void(const PrintRoutine&)> host);
+    void setPrintHost(PrintHost host);
 
     QTableView* grid() const { return grid_; }
     ChartRecordPanel* panel() const { return panel_; }
@@ -96,7 +96,7 @@ private:
     Options& options_;
     UserPrompt& prompt_;
     Clipboard& clipboard_;
-    std::function<void(const PrintRoutine&)> printHost_;
+    PrintHost printHost_;
     SaveCheck saveCheck_;
     bool admin_ = false;
     int editing_ = -1;  // row shown in the panel, -1 for a new account

@@ -260,7 +260,7 @@ void TFOborot::setAdminMode(bool on) {
     actions_["An2M"]->setVisible(options_.Version() == 2);
 }
 
-void TFOborot::setPrintHost(std::function<void(const PrintRoutine&)> host) {
+void TFOborot::setPrintHost(PrintHost host) {
     printHost_ = std::move(host);
     actions_["N5"]->setEnabled(static_cast<bool>(printHost_));
 }

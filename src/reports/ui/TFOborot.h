@@ -27,11 +27,13 @@
 #include "ledger/Chart.h"
 #include "ledger/Options.h"
 #include "reports/OborotPeriod.h"
+#include "reports/ReportSource.h"
 #include "reports/OborotSearch.h"
 #include "reports/OborotSheet.h"
 #include "reports/OborotTexts.h"
 #include "storage/common/Clipboard.h"
 #include "storage/common/PrintSink.h"
+#include "reports/print/ui/RunPrintJob.h"
 #include "storage/common/UserPrompt.h"
 
 class QAction;
@@ -49,11 +51,6 @@ class OborotModel;
 class TFOborot : public QWidget {
     Q_OBJECT
 public:
-    using PrintRoutine = std::function<void(PrintSink&)>;
-    // Makes file A current up to the month; false when it is not (declined).
-    using LedgerCheck = std::function<bool(int month)>;
-    // The items of every chart row for a period; false when unreadable.
-    using ItemSource = std::function<bool(const OborotPeriod&, std::vector<obitem>&)>;
 
     // `chart` is the session's chart of `year`; `currentFolder` the data
     // folder the settings' folders are relative to. Nothing is loaded until
@@ -66,11 +63,11 @@ public:
     static TFOborot* Existing();
 
     void setAdminMode(bool on);
-    void setLedgerCheck(LedgerCheck check) { ledgerCheck_ = std::move(check); }
-    void setItemSource(ItemSource source) { itemSource_ = std::move(source); }
+    void setLedgerCheck(ReportSource::LedgerCheck check) { ledgerCheck_ = std::move(check); }
+    void setItemSource(ReportSource::ItemSource source) { itemSource_ = std::move(source); }
     // Who shows a printout: the print preview unless replaced; null turns
     // printing off.
-    void setPrintHost(std::function<void(const PrintRoutine&)> host);
+    void setPrintHost(PrintHost host);
     void setDirectoryLookup(DirectoryLookup lookup) { directories_ = std::move(lookup); }
     // Subtotal levels of the printout (from the setting BalGrp when the
     // window is made); above 5 is taken as 5.
@@ -133,9 +130,9 @@ private:
     bool admin_ = false;
     OborotPeriod period_;
     std::vector<obitem> items_;
-    LedgerCheck ledgerCheck_;
-    ItemSource itemSource_;
-    std::function<void(const PrintRoutine&)> printHost_;
+    ReportSource::LedgerCheck ledgerCheck_;
+    ReportSource::ItemSource itemSource_;
+    PrintHost printHost_;
     DirectoryLookup directories_;
     OborotSearch search_;
     bool searching_ = false;

@@ -107,7 +107,7 @@ QAction* TFQBalans::addCommand(const char* name, const QKeySequence& key) {
     return a;
 }
 
-void TFQBalans::setPrintHost(std::function<void(const PrintRoutine&)> host) {
+void TFQBalans::setPrintHost(PrintHost host) {
     printHost_ = std::move(host);
     actions_["NPrint"]->setEnabled(static_cast<bool>(printHost_));
 }

@@ -16,9 +16,11 @@
 #include "ledger/Chart.h"
 #include "ledger/Options.h"
 #include "reports/OborotPeriod.h"
+#include "reports/ReportSource.h"
 #include "reports/OborotTexts.h"
 #include "storage/common/Clipboard.h"
 #include "storage/common/PrintSink.h"
+#include "reports/print/ui/RunPrintJob.h"
 #include "storage/common/UserPrompt.h"
 
 class QAction;
@@ -32,18 +34,15 @@ class QbalansModel;
 class TFQBalans : public QWidget {
     Q_OBJECT
 public:
-    using PrintRoutine = std::function<void(PrintSink&)>;
-    using LedgerCheck = std::function<bool(int month)>;
-    using ItemSource = std::function<bool(const OborotPeriod&, std::vector<obitem>&)>;
 
     TFQBalans(const Chart& chart, Options& options, UserPrompt& prompt, Clipboard& clipboard,
               std::string currentFolder, int year, QWidget* parent = nullptr);
 
-    void setLedgerCheck(LedgerCheck check) { ledgerCheck_ = std::move(check); }
-    void setItemSource(ItemSource source) { itemSource_ = std::move(source); }
+    void setLedgerCheck(ReportSource::LedgerCheck check) { ledgerCheck_ = std::move(check); }
+    void setItemSource(ReportSource::ItemSource source) { itemSource_ = std::move(source); }
     // Who shows a printout: the print preview unless replaced; null turns
     // printing off.
-    void setPrintHost(std::function<void(const PrintRoutine&)> host);
+    void setPrintHost(PrintHost host);
     void setDirectoryLookup(DirectoryLookup lookup) { directories_ = std::move(lookup); }
 
     int month() const { return month_; }
@@ -80,9 +79,9 @@ private:
     int month_ = 1;
     int mode_;
     std::vector<obitem> items_;
-    LedgerCheck ledgerCheck_;
-    ItemSource itemSource_;
-    std::function<void(const PrintRoutine&)> printHost_;
+    ReportSource::LedgerCheck ledgerCheck_;
+    ReportSource::ItemSource itemSource_;
+    PrintHost printHost_;
     DirectoryLookup directories_;
     QbalansModel* model_;
     QTableView* grid_;

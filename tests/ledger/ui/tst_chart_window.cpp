@@ -221,7 +221,7 @@ private slots:
         QVERIFY(text.contains("\r\nраспечатано "));
 
         RecordingSink sink;
-        f.window->setPrintHost([&sink](const TFPlan::PrintRoutine& routine) { routine(sink); });
+        f.window->setPrintHost([&sink](const srw::ui::PrintRoutine& routine) { routine(sink); });
         QVERIFY(f.action("actPrint")->isEnabled());
         f.action("actPrint")->trigger();
         QVERIFY(sink.ended);

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(!f.action("N5")->isEnabled());
         int printed = 0;
         RecordingSink sink;
-        f.window->setPrintHost([&](const ui::TFOborot::PrintRoutine& r) {
+        f.window->setPrintHost([&](const ui::PrintRoutine& r) {
             ++printed;
             r(sink);
         });

@@ -22,7 +22,7 @@ bool RunPrintJob(QWidget* owner, const std::string& title, const PrintRoutine& r
     return true;
 }
 
-std::function<void(const PrintRoutine&)> PreviewPrintHost(QWidget* owner, const Options& options, std::string title) {
+PrintHost PreviewPrintHost(QWidget* owner, const Options& options, std::string title) {
     const Options* opts = &options;
     return [owner, opts, title](const PrintRoutine& report) { RunPrintJob(owner, title, report, *opts); };
 }

@@ -26,6 +26,8 @@ class UserPrompt;
 namespace srw::ui {
 
 using PrintRoutine = std::function<void(PrintSink&)>;
+// Who shows a printout: a window hands it a routine that prints itself.
+using PrintHost = std::function<void(const PrintRoutine&)>;
 
 // Renders `report` and shows the preview modally (or prints at once; when
 // that fails or is cancelled, the preview is shown instead). `prompt` asks
@@ -36,7 +38,7 @@ bool RunPrintJob(QWidget* owner, const std::string& title, const PrintRoutine& r
 
 // A print host for windows with setPrintHost(): each call runs RunPrintJob
 // with `title` (the report's own title of BeginJob wins when it gives one).
-std::function<void(const PrintRoutine&)> PreviewPrintHost(QWidget* owner, const Options& options,
+PrintHost PreviewPrintHost(QWidget* owner, const Options& options,
                                                           std::string title = {});
 
 } // namespace srw::ui
