@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "BenchFiles.h"
 #include "balances/MbCalc.h"
 #include "ledger/Chart.h"
 #include "ledger/JournalFiles.h"
@@ -93,11 +93,7 @@ Company& Make() {
             }
             t.UnlockHeader();
             t.Close();
-            struct timeval tv[2];
-            gettimeofday(&tv[0], nullptr);
-            tv[0].tv_sec -= 60;  // saved a while ago: the stamps can settle
-            tv[1] = tv[0];
-            utimes(name.c_str(), tv);
+            srw::bench::SettleFileTime(name);
         }
         return c;
     }();

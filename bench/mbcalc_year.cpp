@@ -27,7 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -39,6 +38,7 @@
 #include <random>
 #include <string>
 
+#include "BenchFiles.h"
 #include "balances/MbCalc.h"
 #include "balances/MbCalcAnalytic.h"
 #include "ledger/Chart.h"
@@ -161,11 +161,7 @@ void WriteMonth(Company& c, int month, std::mt19937& rng) {
     }
     t.UnlockHeader();
     t.Close();
-    struct timeval tv[2];
-    gettimeofday(&tv[0], nullptr);
-    tv[0].tv_sec -= 60;  // saved a while ago: the stamps can settle
-    tv[1] = tv[0];
-    utimes(name.c_str(), tv);
+    srw::bench::SettleFileTime(name);
 }
 
 Company& Make() {

@@ -16,6 +16,17 @@ namespace {
 
 constexpr double kMmPerPixel = 25.4 / PrintJob::kPrinterDpi;
 
+// An operation of `kind` over the box at (x, y), w by h millimetres.
+DrawOp BoxOp(DrawKind kind, double x, double y, double w, double h) {
+    DrawOp op;
+    op.kind = kind;
+    op.x = x;
+    op.y = y;
+    op.w = w;
+    op.h = h;
+    return op;
+}
+
 bool IsWordSeparator(char32_t c) {
     return c == U' ' || c == U',' || c == U'-' || c == U'.' || c == U'/' || c == U';';
 }
@@ -58,12 +69,7 @@ void PrintJob::DrawGraphicCell(std::string_view text, int width, bool number, Ce
 
 void PrintJob::AddText(double x, double y, double w, double h, CellAlign align, std::string_view text, bool clip) {
     if (text.empty()) return;
-    DrawOp op;
-    op.kind = DrawKind::Text;
-    op.x = x;
-    op.y = y;
-    op.w = w;
-    op.h = h;
+    DrawOp op = BoxOp(DrawKind::Text, x, y, w, h);
     op.text = std::string(text);
     op.align = align;
     op.clip = clip;
@@ -72,12 +78,7 @@ void PrintJob::AddText(double x, double y, double w, double h, CellAlign align, 
 }
 
 void PrintJob::AddFrame(double x, double y, double w, double h, double pen) {
-    DrawOp op;
-    op.kind = DrawKind::Frame;
-    op.x = x;
-    op.y = y;
-    op.w = w;
-    op.h = h;
+    DrawOp op = BoxOp(DrawKind::Frame, x, y, w, h);
     op.pen = pen;
     op.filled = brush_ != 0xFFFFFF;
     op.fill = brush_;
@@ -85,12 +86,7 @@ void PrintJob::AddFrame(double x, double y, double w, double h, double pen) {
 }
 
 void PrintJob::AddLine(double x, double y, double w, double h, double pen) {
-    DrawOp op;
-    op.kind = DrawKind::Line;
-    op.x = x;
-    op.y = y;
-    op.w = w;
-    op.h = h;
+    DrawOp op = BoxOp(DrawKind::Line, x, y, w, h);
     op.pen = pen;
     CurrentPage().ops.push_back(std::move(op));
 }
@@ -176,12 +172,8 @@ void PrintJob::VLineAt(double x, double y, double length) {
 void PrintJob::PictureAt(double x, double y, const std::string& path, double width) {
     if (!settings_.IsGraphic() || path.empty()) return;
     if (!begun_) BeginJob(model_.title);
-    DrawOp op;
-    op.kind = DrawKind::Picture;
-    op.x = Mm(x);
-    op.y = Mm(y);
-    op.w = Mm(width);
-    op.h = 0;  // in proportion to the picture, decided when it is loaded
+    // Height 0: in proportion to the picture, decided when it is loaded.
+    DrawOp op = BoxOp(DrawKind::Picture, Mm(x), Mm(y), Mm(width), 0);
     op.text = path;
     CurrentPage().ops.push_back(std::move(op));
 }
@@ -205,12 +197,7 @@ void PrintJob::BarcodeAt(double x, double y, std::string_view digits, double sca
             guards[static_cast<std::size_t>(i)] = '0';
     }
     for (const auto& [pattern, height] : {std::pair{normal, 22.85 * scale}, std::pair{guards, 24.5 * scale}}) {
-        DrawOp op;
-        op.kind = DrawKind::Bars;
-        op.x = bx;
-        op.y = by;
-        op.w = module;
-        op.h = height;
+        DrawOp op = BoxOp(DrawKind::Bars, bx, by, module, height);
         op.text = pattern;
         CurrentPage().ops.push_back(std::move(op));
     }
