@@ -49,8 +49,8 @@ int LinesFor500Pages(const srw::PrintSettings& s) {
     return perPage * 500;
 }
 
-void BM_LayoutText500Pages(benchmark::State& state) {
-    const srw::PrintSettings s = TextSettings();
+// The report laid out once per iteration under the settings given.
+void Layout500Pages(benchmark::State& state, const srw::PrintSettings& s) {
     const int lines = LinesFor500Pages(s);
     srw::FixedPitchMetrics metrics;
     int pages = 0;
@@ -61,20 +61,11 @@ void BM_LayoutText500Pages(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
 }
+
+void BM_LayoutText500Pages(benchmark::State& state) { Layout500Pages(state, TextSettings()); }
 BENCHMARK(BM_LayoutText500Pages)->Unit(benchmark::kMillisecond);
 
-void BM_LayoutGraphic500Pages(benchmark::State& state) {
-    const srw::PrintSettings s;
-    const int lines = LinesFor500Pages(s);
-    srw::FixedPitchMetrics metrics;
-    int pages = 0;
-    for (auto _ : state) {
-        const srw::PageModel m = srw::Render("", [&](srw::PrintSink& sink) { Report(sink, lines); }, s, metrics);
-        pages = m.PageCount();
-        benchmark::DoNotOptimize(pages);
-    }
-    state.counters["pages"] = pages;
-}
+void BM_LayoutGraphic500Pages(benchmark::State& state) { Layout500Pages(state, srw::PrintSettings{}); }
 BENCHMARK(BM_LayoutGraphic500Pages)->Unit(benchmark::kMillisecond);
 
 void BM_TextBytes500Pages(benchmark::State& state) {

@@ -4,15 +4,19 @@
 // script and remembers what it was told.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ledger/Chart.h"
+#include "ledger/ChartFile.h"
 #include "ledger/JournalFiles.h"
 #include "ledger/Options.h"
 #include "storage/Tdbf.h"
@@ -95,6 +99,40 @@ inline JournalEnv EnvFor(const DataDir& dir, int year, int month, Lang lang = La
     env.month = month;
     env.lang = lang;
     return env;
+}
+
+// A company of 2025 in `dir`: accounts 10 (active) and 40 (passive), and a
+// January journal, saved an hour ago, with one transaction of 250 from each
+// of `debits` to 40. False when a file could not be written.
+inline bool WriteSmallYear(const DataDir& dir, std::initializer_list<const char*> debits) {
+    Chart chart;
+    for (const char* code : {"10", "40"}) {
+        ChartRecord r;
+        r.SetCode(AccountCode::FromParts(code, ""));
+        r.SetType(code[0] == '1' ? 'A' : 'P');
+        chart.InsertAccount(r);
+    }
+    ScriptedPrompt quiet;
+    if (!ChartFile(dir.Folder(), 2025).Save(chart, quiet, Lang::Russian).ok()) return false;
+    const std::string journal = JournalFileName(EnvFor(dir, 2025, 1), JournalKind::Accounting, 2025, 1);
+    {
+        Tdbf jan;
+        jan.SetFileName(journal);
+        AddJournalFields(jan, 0);
+        if (!jan.CreateFile()) return false;
+        for (const char* debit : debits) {
+            jan.ClearBuffer();
+            jan.SetRaw("DAY", std::string(1, '\x05'));
+            jan.SetField("DT_SH", debit);
+            jan.SetField("KT_SH", "40");
+            jan.SetDouble("SUM", 250);
+            if (!jan.Append()) return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::last_write_time(journal, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1),
+                                     ec);
+    return !ec;
 }
 
 // rights: 0 chief, 1 accountant, 2 view.

@@ -19,30 +19,7 @@ namespace {
 using namespace closing_test;
 
 struct Folder {
-    Folder() {
-        Chart chart;
-        for (const char* code : {"10", "40"}) {
-            ChartRecord r;
-            r.SetCode(AccountCode::FromParts(code, ""));
-            r.SetType(code[0] == '1' ? 'A' : 'P');
-            chart.InsertAccount(r);
-        }
-        ScriptedPrompt quiet;
-        EXPECT_TRUE(ChartFile(dir.Folder(), 2025).Save(chart, quiet, Lang::Russian).ok());
-        Tdbf jan;
-        jan.SetFileName(JournalFileName(EnvFor(dir, 2025, 1), JournalKind::Accounting, 2025, 1));
-        AddJournalFields(jan, 0);
-        EXPECT_TRUE(jan.CreateFile());
-        jan.ClearBuffer();
-        jan.SetRaw("DAY", std::string(1, '\x05'));
-        jan.SetField("DT_SH", "10");
-        jan.SetField("KT_SH", "40");
-        jan.SetDouble("SUM", 250);
-        EXPECT_TRUE(jan.Append());
-        jan.Close();
-        std::filesystem::last_write_time(dir.File("bk_01_25.dbf"),
-                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    }
+    Folder() { EXPECT_TRUE(WriteSmallYear(dir, {"10"})); }
     YearEndRequest Request(const Options& options, UserPrompt& prompt, bool chief = true) const {
         YearEndRequest r;
         r.setup.options = &options;

@@ -23,31 +23,7 @@ class TestYearEndWindow : public QObject {
 private slots:
     void wrongAccountsMakeTheTransferIncomplete() {
         DataDir dir;
-        Chart chart;
-        for (const char* code : {"10", "40"}) {
-            ChartRecord r;
-            r.SetCode(AccountCode::FromParts(code, ""));
-            r.SetType(code[0] == '1' ? 'A' : 'P');
-            chart.InsertAccount(r);
-        }
-        ScriptedPrompt quiet;
-        QVERIFY(ChartFile(dir.Folder(), 2025).Save(chart, quiet, Lang::Russian).ok());
-        {
-            Tdbf jan;
-            jan.SetFileName(dir.File("bk_01_25.dbf"));
-            AddJournalFields(jan, 0);
-            QVERIFY(jan.CreateFile());
-            for (const char* debit : {"10", "99"}) {
-                jan.ClearBuffer();
-                jan.SetRaw("DAY", std::string(1, '\x05'));
-                jan.SetField("DT_SH", debit);
-                jan.SetField("KT_SH", "40");
-                jan.SetDouble("SUM", 250);
-                QVERIFY(jan.Append());
-            }
-        }
-        std::filesystem::last_write_time(dir.File("bk_01_25.dbf"),
-                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        QVERIFY(WriteSmallYear(dir, {"10", "99"}));
 
         const Options options = SettingsWith(0);
         ScriptPrompt person({}, true);  // says yes to everything
