@@ -2,17 +2,7 @@
 # srwcli close-month and year-end on the demo company's folder.
 set -u
 cli=$1
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-out=$work/out
-err=$work/err
-check() { # expected-code description command...
-  local want=$1 what=$2; shift 2
-  "$@" >"$out" 2>"$err"
-  local got=$?
-  if [ "$got" != "$want" ]; then echo "FAIL: $what: exit $got, expected $want"; cat "$err"; fail=1; fi
-}
+. "$(dirname "$0")/common.bash"
 state() { awk -F'\t' -v k="$1" '$1 == k { print $2 }' "$out"; }
 
 # An empty ledger file A of 2025: header, seven field descriptors, end marks.

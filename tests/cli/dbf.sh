@@ -2,9 +2,7 @@
 # srwcli dbf info|dump on a small table made byte by byte.
 set -u
 cli=$1
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/common.bash"
 
 zeros() { head -c "$1" /dev/zero; }
 {
@@ -17,12 +15,6 @@ zeros() { head -c "$1" /dev/zero; }
   printf '\x1a'
 } >"$work/t.dbf"
 
-check() { # expected-code description command...
-  local want=$1 what=$2; shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" != "$want" ]; then echo "FAIL: $what: exit $got, expected $want"; cat "$work/err"; fail=1; fi
-}
 
 check 0 "info" "$cli" dbf info "$work/T.DBF"
 grep -qx $'records\t2' "$work/out" || { echo "FAIL: info has no record count"; cat "$work/out"; fail=1; }

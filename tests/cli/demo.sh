@@ -2,17 +2,7 @@
 # srwcli demo: the demo company's data folder, as scripts/demo.sh makes it.
 set -u
 cli=$1
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-out=$work/out
-err=$work/err
-check() { # expected-code description command...
-  local want=$1 what=$2; shift 2
-  "$@" >"$out" 2>"$err"
-  local got=$?
-  if [ "$got" != "$want" ]; then echo "FAIL: $what: exit $got, expected $want"; cat "$err"; fail=1; fi
-}
+. "$(dirname "$0")/common.bash"
 value() { awk -F'\t' -v k="$1" '$1 == k { print $2 }' "$out"; }
 
 # scripts/demo.sh looks for the command in the help text.

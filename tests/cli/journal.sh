@@ -2,17 +2,9 @@
 # srwcli import-text and journal on a fresh data folder.
 set -u
 cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/common.bash"
 cd "$work" || exit 1
 
-check() { # expected-code description command...
-  local want=$1 what=$2; shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" != "$want" ]; then echo "FAIL: $what: exit $got, expected $want"; cat "$work/err"; fail=1; fi
-}
 has() { # file pattern description
   grep -q -- "$2" "$1" || { echo "FAIL: $3"; echo "--- $1:"; cat "$1"; fail=1; }
 }

@@ -2,18 +2,8 @@
 # srwcli template run: the two forms of the demo company, printed as text.
 set -u
 cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/common.bash"
 src=$(cd "$(dirname "$0")/../.." && pwd)
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-out=$work/out
-err=$work/err
-check() { # expected-code description command...
-  local want=$1 what=$2; shift 2
-  "$@" >"$out" 2>"$err"
-  local got=$?
-  if [ "$got" != "$want" ]; then echo "FAIL: $what: exit $got, expected $want"; cat "$err"; fail=1; fi
-}
 has() { grep -qF -- "$1" "$out" || { echo "FAIL: no line with '$1'"; fail=1; }; }
 
 "$cli" demo "$work/a" --year 2025 >/dev/null 2>&1 || { echo "FAIL: demo company"; exit 1; }
