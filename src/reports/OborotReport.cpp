@@ -101,16 +101,19 @@ std::string OborotReport::CopyAll(const OborotSheet& sheet, const std::string& t
     return out;
 }
 
+void OborotReport::BeginSheet(PrintSink& sink, const std::string& organisation) {
+    PrintSwitches& sw = sink.Switches();
+    sw.wrapOverflow = true;
+    sw.framed = false;
+    sink.AddCell(organisation, 0, false, CellAlign::Left);
+    sink.NewLine();
+}
+
 bool OborotReport::Print(PrintSink& sink, const OborotSheet& sheet, const OborotPrintSetup& setup) {
     const bool begun = sink.BeginJob(setup.title);
     if (begun) {
         PrintSwitches& sw = sink.Switches();
-        // Columns that do not fit the sheet go to a continuation part
-        // instead of being cut off: a printout must not lose amounts.
-        sw.wrapOverflow = true;
-        sw.framed = false;
-        sink.AddCell(setup.organisation, 0, false, CellAlign::Left);
-        sink.NewLine();
+        BeginSheet(sink, setup.organisation);
         sink.AddCell(setup.title, 0, false, CellAlign::Left);
         sink.NewLine();
         sink.NewLine();

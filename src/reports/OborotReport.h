@@ -39,6 +39,11 @@ public:
     static std::string CopyAll(const OborotSheet& sheet, const std::string& title, int obPrint, std::tm now);
     // Writes the sheet into the job; the result of EndJob.
     static bool Print(PrintSink& sink, const OborotSheet& sheet, const OborotPrintSetup& setup);
+    // The start of a sheet's printout, shared with the balance sheet:
+    // columns that do not fit go to a continuation part instead of being
+    // cut off (a printout must not lose amounts), the heading lines are
+    // unframed, and the organisation comes first.
+    static void BeginSheet(PrintSink& sink, const std::string& organisation);
     // "распечатано 31.03.2024 17:05:09" / "надруковано ...".
     static std::string Stamp(Lang lang, std::tm now);
 };

@@ -75,12 +75,7 @@ bool QbalansReport::Print(PrintSink& sink, const QbalansSheet& sheet, const Qbal
     const bool begun = sink.BeginJob(QbalansSheet::Caption(setup.month, lang));
     if (begun) {
         PrintSwitches& sw = sink.Switches();
-        // Columns that do not fit the sheet go to a continuation part
-        // instead of being cut off: a printout must not lose amounts.
-        sw.wrapOverflow = true;
-        sw.framed = false;
-        sink.AddCell(setup.organisation, 0, false, CellAlign::Left);
-        sink.NewLine();
+        OborotReport::BeginSheet(sink, setup.organisation);
         if (!setup.headerFile.empty()) sink.PrintTextFile(setup.headerFile);
         sink.AddCell(Title(setup.month, setup.year, lang), 0, false, CellAlign::Left);
         sink.NewLine();
