@@ -187,7 +187,7 @@ std::unique_ptr<MbCalc::MonthInput> MbCalc::ReadMonth(int M, bool ahead) {
     in->read = in->tran->Read();
     if (!in->read) return in;
     in->posting = std::make_unique<MbPosting>(*env_.chart, in->ob->Items(), &postingMemory_[parity]);
-    in->posting->SkipCreditLists();
+    in->posting->LeaveLists();
     in->posting->Post(in->tran->Entries());
     return in;
 }
@@ -276,7 +276,7 @@ CalcOutcome MbCalc::CalcOne(int M) {
     if (Aborted()) return aborted;
     if (!files.DropStamps(M - 1, env_.journal.prompt))
         return {CalcStatus::Failed, OpenErrorText(lang, files.Name('S'))};
-    if (Result r = WriteFileB(files, items, M, env_.journal.prompt, lang, &bTail_); !r)
+    if (Result r = WriteFileB(files, items, posting, M, env_.journal.prompt, lang, &bTail_); !r)
         return {CalcStatus::Failed, r.message()};
 
     // 6. Closing rests and the analytic step.
@@ -334,8 +334,8 @@ CalcOutcome MbCalc::CalcOne(int M) {
 }
 
 // Files B and A of one month.
-Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int M, UserPrompt* prompt, Lang lang,
-                  FileBTail* tail) {
+Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, const MbPosting& posting, int M,
+                  UserPrompt* prompt, Lang lang, FileBTail* tail) {
     const FileBTail known = tail ? *tail : FileBTail{};
     if (tail) *tail = {};
     Tdbf b;
@@ -361,10 +361,11 @@ Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int
     std::size_t inBatch = 0, pairs = 0;
     bool ok = true;
     char rec[mbkorrec::kDataSize];
-    for (const obitem& it : items)
-        for (const Correspondent& p : it.debitCorr) {
-            const double sum = std::fabs(p.sum) < kEps ? kEps : p.sum;
-            mbkorrec{M, it.code, p.code, sum}.EncodeTo(rec);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MbPosting::Pairs list = posting.DebitPairs(i);
+        for (std::size_t k = 0; k < list.Size(); ++k) {
+            const double sum = std::fabs(list.Sum(k)) < kEps ? kEps : list.Sum(k);
+            mbkorrec{M, items[i].code, list.Code(k), sum}.EncodeTo(rec);
             std::memcpy(batch.data() + inBatch * width, rec, std::min(width, sizeof rec));
             ++pairs;
             if (++inBatch == kBatch) {
@@ -372,6 +373,7 @@ Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int
                 inBatch = 0;
             }
         }
+    }
     ok = ok && b.AppendRecords(batch.data(), inBatch);
     ok = b.UnlockHeader() && ok;
     if (!ok) return Result::Fail(OpenErrorText(lang, files.Name('B')));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "balances/LedgerFile.h"
+#include "balances/MbPosting.h"
 #include "balances/RestsCarry.h"
 #include "balances/TOborot.h"
 #include "storage/common/Result.h"
@@ -29,10 +30,11 @@ struct FileBTail {
     std::uint32_t records = 0;
 };
 
-// `tail` (may be null): what this run knows of file B; updated on success,
-// forgotten on failure.
-Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, int month, UserPrompt* prompt, Lang lang,
-                  FileBTail* tail = nullptr);
+// The month's pairs of every row of `items`, posted by `posting` (which
+// left the lists). `tail` (may be null): what this run knows of file B;
+// updated on success, forgotten on failure.
+Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, const MbPosting& posting, int month,
+                  UserPrompt* prompt, Lang lang, FileBTail* tail = nullptr);
 // `written` (may be null) receives block `month` as it reads back from the file.
 Result WriteFileA(const LedgerFile& files, const std::vector<obitem>& items, int month, UserPrompt* prompt, Lang lang,
                   std::uint64_t& blockHash, std::vector<mbrec>* written = nullptr);

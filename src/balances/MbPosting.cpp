@@ -175,7 +175,7 @@ void MbPosting::Append(std::size_t list, std::uint32_t number, double sum) {
 
 void MbPosting::BuildLists() {
     for (std::size_t i = 0; i < items_.size(); ++i)
-        for (int side = 0; side < (creditLists_ ? kSides : 1); ++side) {
+        for (int side = 0; side < kSides; ++side) {
             const std::size_t l = i * kSides + static_cast<std::size_t>(side);
             std::vector<Correspondent>& list = side == 0 ? items_[i].debitCorr : items_[i].creditCorr;
             list.clear();
@@ -216,7 +216,7 @@ void MbPosting::Post(const std::vector<TranEntry>& entries, const std::function<
         numbers[2 * i + 1] = cn;
         sums[i] = t.Sum();
         ++postings[static_cast<std::size_t>(d.row) * kSides];
-        if (creditLists_) ++postings[static_cast<std::size_t>(c.row) * kSides + 1];
+        if (lists_) ++postings[static_cast<std::size_t>(c.row) * kSides + 1];
     }
     Layout(postings);
 
@@ -235,9 +235,14 @@ void MbPosting::Post(const std::vector<TranEntry>& entries, const std::function<
         items_[di].turnDebit += sum;
         items_[ci].turnCredit += sum;
         AddCorrespondent(di * kSides, cn, sum);
-        if (creditLists_) AddCorrespondent(ci * kSides + 1, dn, sum);
+        if (lists_) AddCorrespondent(ci * kSides + 1, dn, sum);
     }
-    BuildLists();
+    if (lists_) BuildLists();
+}
+
+MbPosting::Pairs MbPosting::DebitPairs(std::size_t row) const {
+    const std::size_t l = row * kSides;
+    return Pairs(this, start_[l], size_[l]);
 }
 
 const std::vector<std::uint32_t>* MbPosting::AnalyticEntries(int row) const {

@@ -70,11 +70,29 @@ public:
     // is reused and must outlive the posting.
     MbPosting(const Chart& chart, std::vector<obitem>& items, Memory* memory = nullptr);
 
-    // Builds the debit lists only; the credit lists stay as they are. The
-    // recalculation asks for this: file B holds each pair once, under its
-    // debit account, and nothing else it writes reads the credit lists, which
-    // would cost as much again as the debit ones.
-    void SkipCreditLists() { creditLists_ = false; }
+    // Posts the debit pairs into the posting's own arrays only: the items'
+    // lists stay as they are, and DebitPairs(row) gives what the row's debit
+    // list would hold. The recalculation asks for this: file B holds each
+    // pair once, under its debit account, and is written straight from
+    // here; nothing it writes reads the credit lists. Building lists it
+    // would only copy out again cost a few thousand allocations a month.
+    void LeaveLists() { lists_ = false; }
+
+    // The debit pairs of a row, in list order: those it held first, then the
+    // ones met this month in the order met.
+    class Pairs {
+    public:
+        std::size_t Size() const { return size_; }
+        const AccountCode& Code(std::size_t k) const { return p_->codes_[p_->mem_.pairCode[start_ + k]].code; }
+        double Sum(std::size_t k) const { return p_->mem_.pairSum[start_ + k]; }
+
+    private:
+        friend class MbPosting;
+        Pairs(const MbPosting* p, std::size_t start, std::size_t size) : p_(p), start_(start), size_(size) {}
+        const MbPosting* p_;
+        std::size_t start_, size_;
+    };
+    Pairs DebitPairs(std::size_t row) const;
 
     // Posts every entry and rebuilds the items' correspondent lists.
     // `progress` hears percentages 0..99 as they change.
@@ -126,7 +144,7 @@ private:
     // kScanLimit; the key is list << 48 | number.
     FlatCodeMap firstOfCode_;
     FlatCodeMap firstOfAccount_;
-    bool creditLists_ = true;
+    bool lists_ = true;   // build the items' lists; false: debit pairs only, kept here
     std::vector<AccountCode> wrong_;
     std::vector<TranEntry> wrongEntries_;
 };

@@ -123,17 +123,21 @@ TEST(MbPosting, GivesTheSameTableAsThePlainLoop) {
     EXPECT_EQ(posting.Wrong(), want.wrong);
     EXPECT_EQ(posting.WrongEntries(), want.wrongEntries);
 
-    // As the recalculation posts: the same debit side and turnovers, the
-    // credit lists left as they were.
+    // As the recalculation posts: the same turnovers and debit pairs, read
+    // from the posting, and the items' lists left as they were.
     std::vector<obitem> lean = table;
     MbPosting debitOnly(chart, lean);
-    debitOnly.SkipCreditLists();
+    debitOnly.LeaveLists();
     debitOnly.Post(entries);
     for (std::size_t i = 0; i < lean.size(); ++i) {
         SCOPED_TRACE(FormatCode(lean[i].code));
         EXPECT_EQ(lean[i].turnDebit, want.items[i].turnDebit);
         EXPECT_EQ(lean[i].turnCredit, want.items[i].turnCredit);
-        ExpectSamePairs(lean[i].debitCorr, want.items[i].debitCorr);
+        const MbPosting::Pairs pairs = debitOnly.DebitPairs(i);
+        std::vector<Correspondent> got;
+        for (std::size_t k = 0; k < pairs.Size(); ++k) got.push_back({pairs.Code(k), pairs.Sum(k)});
+        ExpectSamePairs(got, want.items[i].debitCorr);
+        ExpectSamePairs(lean[i].debitCorr, table[i].debitCorr);
         ExpectSamePairs(lean[i].creditCorr, table[i].creditCorr);
     }
 
