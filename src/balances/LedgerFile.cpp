@@ -206,6 +206,9 @@ bool LedgerFile::DropStamps(int months, UserPrompt* prompt) const {
     Tdbf t;
     t.SetFileName(Path('S'));
     if (!t.OpenWrite()) return t.Problem() == DbfProblem::NotFound;
+    // Nothing to drop: no lock and no write (a run drops before every
+    // month, and each write is a flush to disk).
+    if (t.RecordCount() <= months) return true;
     if (!Lock(t, Name('S'), StampRetryText(), prompt)) return false;
     if (t.RecordCount() > months) t.SetRecordCount(static_cast<std::uint32_t>(months));
     return t.UnlockHeader();

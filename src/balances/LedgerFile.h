@@ -132,7 +132,8 @@ public:
     static bool Lock(Tdbf& table, std::string_view tableName, std::string_view retryText, UserPrompt* prompt);
 
     // The stamp file cut to the first `months` records (months >= that
-    // become stale); false when the file could not be written.
+    // become stale); false when the file could not be written. A file that
+    // holds no more is left untouched.
     bool DropStamps(int months, UserPrompt* prompt) const;
     // Writes the stamp of its month, cutting later ones.
     bool WriteStamp(const MonthStamp& stamp, UserPrompt* prompt) const;

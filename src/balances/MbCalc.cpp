@@ -160,14 +160,15 @@ CalcOutcome MbCalc::CalcMonth(int month) {
 // touches is shared with month M but the chart, read only, and the path
 // cache, which locks. Messages and progress stay with the run's own thread:
 // a read that fails ahead is reported when its month comes. A run that
-// stops waits for the read under way and drops it. Two months of
-// transactions are then in memory at once, not one.
+// stops waits for the read under way and drops it. Two months' postings
+// (and the analytic rows' transactions) are then in memory at once, not one.
 struct MbCalc::MonthInput {
     std::unique_ptr<TOborot> ob;
     std::unique_ptr<TTran> tran;
     std::unique_ptr<MbPosting> posting;
     MonthStamp stamp;
     bool read = false;   // false: tran->LastError() says why
+    int count = 0;       // transactions of the month (tran may hold only some)
 };
 
 std::unique_ptr<MbCalc::MonthInput> MbCalc::ReadMonth(int M, bool ahead) {
@@ -184,11 +185,26 @@ std::unique_ptr<MbCalc::MonthInput> MbCalc::ReadMonth(int M, bool ahead) {
     in->tran->ReuseEntries(std::move(spareEntries_[parity]));
     in->stamp = StampJournal(JournalFileName(env_.journal, JournalKind::Accounting, jenv.year, M), M);
     if (env_.analytic) env_.analytic->BeforeRead(M);
-    in->read = in->tran->Read();
-    if (!in->read) return in;
     in->posting = std::make_unique<MbPosting>(*env_.chart, in->ob->Items(), &postingMemory_[parity]);
     in->posting->LeaveLists();
-    in->posting->Post(in->tran->Entries());
+    if (env_.analytic && !env_.analytic->EntriesSuffice()) {
+        in->read = in->tran->Read();
+        if (!in->read) return in;
+        in->posting->Post(in->tran->Entries());
+        in->count = in->tran->Count();
+        return in;
+    }
+    // Posted as read: the month is never kept whole (a copy of some ten
+    // megabytes on a busy month, written and read again), only the
+    // transactions of the analytic rows.
+    std::vector<TranEntry> analytic = in->tran->TakeEntries();
+    in->posting->CollectAnalytic(&analytic);
+    MbPosting& posting = *in->posting;
+    in->read = in->tran->ReadEach([&posting](const TranEntry& e) { posting.Add(e); });
+    in->tran->AdoptEntries(std::move(analytic));
+    if (!in->read) return in;
+    in->posting->Finish();
+    in->count = static_cast<int>(in->posting->Count());
     return in;
 }
 
@@ -243,7 +259,7 @@ CalcOutcome MbCalc::CalcOne(int M) {
         return {CalcStatus::Failed, in->tran->LastError()};
     }
     Progress(100);
-    if (env_.observer) env_.observer->TransactionsRead(in->tran->Count());
+    if (env_.observer) env_.observer->TransactionsRead(in->count);
     TOborot& ob = *in->ob;
     TTran& tran = *in->tran;
     const MbPosting& posting = *in->posting;

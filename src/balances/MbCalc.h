@@ -65,6 +65,11 @@ public:
         (void)entries;
         return Step(month, row, transactions, closeDebit, closeCredit);
     }
+    // True when StepOn reads only the transactions `entries` names. The
+    // recalculation then keeps just the transactions of the analytic rows
+    // (`transactions` holds those, `entries` index them) instead of the
+    // whole month.
+    virtual bool EntriesSuffice() const { return false; }
     // The run of months is over (done, failed or aborted): whatever the
     // step kept for the run is to be written now.
     virtual void Finish() {}
@@ -172,10 +177,10 @@ private:
     std::unique_ptr<MonthInput> ReadMonth(int month, bool ahead);
     void DropReadAhead();
     int runTo_ = 0;   // the last month of the run under way
-    // The memory of a month's transaction list and posting, one set for odd
-    // and one for even months: the next month but one uses it rather than
-    // fresh pages (some twenty megabytes on a busy month). Freed when the
-    // run ends.
+    // The memory of a month's transaction list (the whole month, or only the
+    // analytic rows' transactions when the step asks no more) and posting,
+    // one set for odd and one for even months: the next month but one uses
+    // it rather than fresh pages. Freed when the run ends.
     std::array<std::vector<TranEntry>, 2> spareEntries_;
     std::array<MbPosting::Memory, 2> postingMemory_;
     // Declared after the memory it uses, so that it is waited for first.

@@ -23,6 +23,7 @@ public:
                 const std::vector<std::uint32_t>* entries, double& closeDebit, double& closeCredit) override;
     void Finish() override;
     bool StampsAhead() const override { return true; }
+    bool EntriesSuffice() const override { return true; }
 
 private:
     AnEnv env_;

@@ -186,42 +186,62 @@ void MbPosting::BuildLists() {
 }
 
 void MbPosting::Post(const std::vector<TranEntry>& entries, const std::function<void(int)>& progress) {
-    const std::size_t count = entries.size();
-    // Pass 1: codes to numbers and rows, the analytic entries, the wrong
-    // ones, and how many postings each list may get.
-    if (mem_.numbers.size() < 2 * count) mem_.numbers.resize(2 * count);
-    if (mem_.sums.size() < count) mem_.sums.resize(count);
-    std::uint32_t* numbers = mem_.numbers.data();
-    double* sums = mem_.sums.data();
-    std::vector<std::uint32_t> postings(size_.size(), 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const tranz& t = entries[i].rec;
-        const std::uint8_t* dt = t.data() + tranz::kDtSh;
-        const std::uint8_t* ct = t.data() + tranz::kKtSh;
-        const std::uint32_t dn = Number(dt), cn = Number(ct);
-        const CodeInfo& d = codes_[dn];
-        const CodeInfo& c = codes_[cn];
-        if (d.group >= 0) groupEntries_[static_cast<std::size_t>(d.group)].push_back(static_cast<std::uint32_t>(i));
-        if (c.group >= 0 && c.group != d.group)
-            groupEntries_[static_cast<std::size_t>(c.group)].push_back(static_cast<std::uint32_t>(i));
-        if (d.row >= rows_ || c.row >= rows_) {
-            for (const CodeInfo* side : {&d, &c})
-                if (side->row >= rows_ && std::find(wrong_.begin(), wrong_.end(), side->code) == wrong_.end())
-                    wrong_.push_back(side->code);
-            wrongEntries_.push_back(entries[i]);
-            numbers[2 * i] = kNotPosted;
-            continue;
-        }
-        numbers[2 * i] = dn;
-        numbers[2 * i + 1] = cn;
-        sums[i] = t.Sum();
-        ++postings[static_cast<std::size_t>(d.row) * kSides];
-        if (lists_) ++postings[static_cast<std::size_t>(c.row) * kSides + 1];
+    if (mem_.sums.size() < entries.size()) {
+        mem_.numbers.resize(2 * entries.size());
+        mem_.sums.resize(entries.size());
     }
-    Layout(postings);
+    for (const TranEntry& e : entries) Add(e);
+    Finish(progress);
+}
+
+// Pass 1: codes to numbers and rows, the analytic entries, the wrong ones,
+// and how many postings each list may get.
+void MbPosting::Add(const TranEntry& entry) {
+    const std::size_t i = count_++;
+    if (mem_.sums.size() < count_) {
+        const std::size_t room = std::max<std::size_t>(1024, 2 * mem_.sums.size());
+        mem_.numbers.resize(2 * room);
+        mem_.sums.resize(room);
+    }
+    if (postings_.size() != size_.size()) postings_.assign(size_.size(), 0);
+    const tranz& t = entry.rec;
+    const std::uint32_t dn = Number(t.data() + tranz::kDtSh), cn = Number(t.data() + tranz::kKtSh);
+    const CodeInfo& d = codes_[dn];
+    const CodeInfo& c = codes_[cn];
+    if (d.group >= 0 || c.group >= 0) {
+        std::uint32_t at = static_cast<std::uint32_t>(i);
+        if (analyticInto_) {
+            at = static_cast<std::uint32_t>(analyticInto_->size());
+            analyticInto_->push_back(entry);
+        }
+        if (d.group >= 0) groupEntries_[static_cast<std::size_t>(d.group)].push_back(at);
+        if (c.group >= 0 && c.group != d.group) groupEntries_[static_cast<std::size_t>(c.group)].push_back(at);
+    }
+    if (d.row >= rows_ || c.row >= rows_) {
+        for (const CodeInfo* side : {&d, &c})
+            if (side->row >= rows_ && std::find(wrong_.begin(), wrong_.end(), side->code) == wrong_.end())
+                wrong_.push_back(side->code);
+        wrongEntries_.push_back(entry);
+        mem_.numbers[2 * i] = kNotPosted;
+        return;
+    }
+    mem_.numbers[2 * i] = dn;
+    mem_.numbers[2 * i + 1] = cn;
+    mem_.sums[i] = t.Sum();
+    ++postings_[static_cast<std::size_t>(d.row) * kSides];
+    if (lists_) ++postings_[static_cast<std::size_t>(c.row) * kSides + 1];
+}
+
+void MbPosting::Finish(const std::function<void(int)>& progress) {
+    if (postings_.size() != size_.size()) postings_.assign(size_.size(), 0);
+    Layout(postings_);
+    std::fill(postings_.begin(), postings_.end(), 0);
 
     // Pass 2: turnovers and pairs, in journal order (the sums of a pair are
     // added in the order the plain loop adds them).
+    const std::size_t count = count_;
+    const std::uint32_t* numbers = mem_.numbers.data();
+    const double* sums = mem_.sums.data();
     int shown = -1;
     for (std::size_t i = 0; i < count; ++i) {
         if (progress && static_cast<int>(i * 100 / count) != shown) {

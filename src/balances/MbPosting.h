@@ -98,13 +98,27 @@ public:
     // `progress` hears percentages 0..99 as they change.
     void Post(const std::vector<TranEntry>& entries, const std::function<void(int)>& progress = {});
 
+    // The same fed one entry at a time, as a journal is read, so that the
+    // month need not be kept as a list: Add each entry in journal order,
+    // then Finish, once. Post is Add over the list and Finish.
+    void Add(const TranEntry& entry);
+    void Finish(const std::function<void(int)>& progress = {});
+    // Entries added so far.
+    std::size_t Count() const { return count_; }
+
+    // Copies the entries the analytic rows need (those naming an analytic
+    // row's code) into `into` as they are added; AnalyticEntries then index
+    // `into` rather than the whole month. Call before the first Add.
+    void CollectAnalytic(std::vector<TranEntry>* into) { analyticInto_ = into; }
+
     // Codes outside the chart, each once in the order met, and the entries
     // that were not posted because of them.
     const std::vector<AccountCode>& Wrong() const { return wrong_; }
     const std::vector<TranEntry>& WrongEntries() const { return wrongEntries_; }
 
-    // Indices into the posted entries whose debit or credit equals row's
-    // code; null for a row that is not recalculated with the ledger.
+    // Indices into the posted entries (or into the collected ones) whose
+    // debit or credit equals row's code; null for a row that is not
+    // recalculated with the ledger.
     const std::vector<std::uint32_t>* AnalyticEntries(int row) const;
 
 private:
@@ -144,6 +158,9 @@ private:
     // kScanLimit; the key is list << 48 | number.
     FlatCodeMap firstOfCode_;
     FlatCodeMap firstOfAccount_;
+    std::size_t count_ = 0;
+    std::vector<std::uint32_t> postings_;   // per list: postings it may get this month
+    std::vector<TranEntry>* analyticInto_ = nullptr;
     bool lists_ = true;   // build the items' lists; false: debit pairs only, kept here
     std::vector<AccountCode> wrong_;
     std::vector<TranEntry> wrongEntries_;

@@ -116,7 +116,7 @@ double TTran::TotalQuantity() const {
 
 // --- reading --------------------------------------------------------------
 
-bool TTran::Scan(const CheckProc& accept, ScanKind kind) {
+bool TTran::Scan(const CheckProc& accept, ScanKind kind, const Visitor* visit) {
     if (!keep_) FreeTT();
     busy_ = true;
     scanned_ = 0;
@@ -160,7 +160,7 @@ bool TTran::Scan(const CheckProc& accept, ScanKind kind) {
 
     // Growing the list step by step costs more than the reading itself on a
     // month of 100 000 records (every step copies and touches fresh pages).
-    if (!accept) entries_.reserve(entries_.size() + static_cast<std::size_t>(fileCount_));
+    if (!accept && !visit) entries_.reserve(entries_.size() + static_cast<std::size_t>(fileCount_));
     const int dataLength = t.RecordLength() - 1;
     TranEntry e;
     while (t.ReadNext()) {
@@ -173,7 +173,8 @@ bool TTran::Scan(const CheckProc& accept, ScanKind kind) {
         e.month = static_cast<std::uint8_t>(month_);
         e.recNo = t.RecordNumber();
         e.deleted = deleted;
-        entries_.push_back(e);
+        if (visit) (*visit)(e);
+        else entries_.push_back(e);
     }
     const bool failed = t.Error();
     t.Close();
@@ -187,6 +188,7 @@ bool TTran::Scan(const CheckProc& accept, ScanKind kind) {
 
 bool TTran::Read() { return Scan(filter_, ScanKind::Live); }
 bool TTran::ReadWithDel() { return Scan(filter_, ScanKind::WithDeleted); }
+bool TTran::ReadEach(const Visitor& visit) { return Scan(filter_, ScanKind::Live, &visit); }
 
 bool TTran::ReadForSheet(const AccountCode& a) {
     return Scan([&](const tranz& t) { return CodeMatches(t.Debit(), a) || CodeMatches(t.Credit(), a); },

@@ -104,6 +104,11 @@ public:
     // read error, which has then been reported)
     bool Read();
     bool ReadWithDel();
+    // As Read, each transaction handed to `visit` as it is read instead of
+    // kept: the list is left empty. For a caller that only sums a month and
+    // would otherwise copy it whole first.
+    using Visitor = std::function<void(const TranEntry&)>;
+    bool ReadEach(const Visitor& visit);
     bool ReadForSheet(const AccountCode& pattern);
     bool ReadTillDay(const AccountCode& pattern, int day);
     bool ReadForSheetKor(const AccountCode& debit, const AccountCode& credit);
@@ -154,6 +159,8 @@ public:
         spare.clear();
         entries_ = std::move(spare);
     }
+    // The list replaced by `entries` (collected elsewhere).
+    void AdoptEntries(std::vector<TranEntry> entries) { entries_ = std::move(entries); }
     double TotalSum() const;
     double TotalQuantity() const;
 
@@ -179,7 +186,8 @@ public:
 
 private:
     enum class ScanKind { Live, WithDeleted, Document, Operation };
-    bool Scan(const CheckProc& accept, ScanKind kind);
+    // `visit` (may be null) takes each accepted entry instead of the list.
+    bool Scan(const CheckProc& accept, ScanKind kind, const Visitor* visit = nullptr);
     std::string FileOf(int month) const;
     FileIo& Io() const;
     void Report(std::string_view uk, std::string_view ru);

@@ -4,6 +4,7 @@
 
 #include "balances/MbCalcQueries.h"
 #include "balances/TOborot.h"
+#include "ledger/TTran.h"
 #include "test_mb_kit.h"
 
 namespace srw {
@@ -112,6 +113,62 @@ TEST(MbCalcRules, WrongAccountsAreSkippedReportedAndStopTheChain) {
     EXPECT_NE(r.message().find("77"), std::string::npos);
     EXPECT_DOUBLE_EQ(GetShRests(co.Files(), co.chart, 1, Code("10")).turnDebit, 5);
     EXPECT_EQ(calc.FirstMonthToCalc(), 2);
+}
+
+// A step that reads the month itself gets all of it; one that asks only
+// for its rows' transactions gets those, indexed. The window hears the
+// month's count either way.
+class CountingStep final : public MbAnalyticStep {
+public:
+    explicit CountingStep(bool entriesSuffice) : entriesSuffice_(entriesSuffice) {}
+    void BeforeRead(int) override {}
+    bool Step(int, const ChartRecord&, const TTran& t, double&, double&) override {
+        seen.push_back(t.Count());
+        return true;
+    }
+    bool StepOn(int m, const ChartRecord& row, const TTran& t, const std::vector<std::uint32_t>* entries, double& d,
+                double& c) override {
+        if (entriesSuffice_) {
+            EXPECT_NE(entries, nullptr);
+            for (const std::uint32_t i : *entries) EXPECT_EQ(t.Entries().at(i).rec.Debit(), row.Code());
+            seen.push_back(static_cast<int>(entries->size()));
+            return true;
+        }
+        return Step(m, row, t, d, c);
+    }
+    bool EntriesSuffice() const override { return entriesSuffice_; }
+    std::vector<int> seen;
+
+private:
+    bool entriesSuffice_;
+};
+
+class CountRead final : public MbCalcObserver {
+public:
+    void Info(std::string_view) override {}
+    void TransactionsRead(int n) override {
+        if (n > 0) counts.push_back(n);
+    }
+    void Account(std::string_view) override {}
+    void WrongAccounts(int, const std::vector<AccountCode>&, const std::vector<TranEntry>&) override {}
+    std::vector<int> counts;
+};
+
+TEST(MbCalcRules, AStepSeesTheWholeMonthUnlessItsRowsSuffice) {
+    for (const bool suffice : {false, true}) {
+        SCOPED_TRACE(suffice);
+        Company co;
+        co.chart.Assign({Row("10", "", 'A', ChartRecord::kRecalcWithLedger), Row("20", "", 'A'), Row("60", "", 'P')});
+        co.Post(1, {Tr(Code("10"), Code("60"), 1), Tr(Code("20"), Code("60"), 2), Tr(Code("20"), Code("60"), 3)});
+        CountingStep step(suffice);
+        CountRead observer;
+        co.env.analytic = &step;
+        co.env.observer = &observer;
+        MbCalc calc(co.env);
+        ASSERT_TRUE(calc.RecalcMonths(1, 1));
+        EXPECT_EQ(step.seen, std::vector<int>{suffice ? 1 : 3});
+        EXPECT_EQ(observer.counts, std::vector<int>{3});
+    }
 }
 
 class Staleness : public ::testing::Test {

@@ -123,12 +123,17 @@ TEST(MbPosting, GivesTheSameTableAsThePlainLoop) {
     EXPECT_EQ(posting.Wrong(), want.wrong);
     EXPECT_EQ(posting.WrongEntries(), want.wrongEntries);
 
-    // As the recalculation posts: the same turnovers and debit pairs, read
-    // from the posting, and the items' lists left as they were.
+    // As the recalculation posts, fed entry by entry as the journal is read:
+    // the same turnovers and debit pairs, read from the posting, and the
+    // items' lists left as they were.
     std::vector<obitem> lean = table;
     MbPosting debitOnly(chart, lean);
     debitOnly.LeaveLists();
-    debitOnly.Post(entries);
+    std::vector<TranEntry> collected;
+    debitOnly.CollectAnalytic(&collected);
+    for (const TranEntry& e : entries) debitOnly.Add(e);
+    debitOnly.Finish();
+    EXPECT_EQ(debitOnly.Count(), entries.size());
     for (std::size_t i = 0; i < lean.size(); ++i) {
         SCOPED_TRACE(FormatCode(lean[i].code));
         EXPECT_EQ(lean[i].turnDebit, want.items[i].turnDebit);
@@ -155,7 +160,14 @@ TEST(MbPosting, GivesTheSameTableAsThePlainLoop) {
             if (entries[i].rec.Debit() == r.Code() || entries[i].rec.Credit() == r.Code()) expected.push_back(i);
         ASSERT_NE(got, nullptr);
         EXPECT_EQ(*got, expected) << FormatCode(r.Code());
+        // Collected: the same transactions, in the same order, from the
+        // copies of just the analytic rows' ones.
+        const std::vector<std::uint32_t>* kept = debitOnly.AnalyticEntries(row);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_EQ(kept->size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(collected.at((*kept)[k]), entries[expected[k]]);
     }
+    EXPECT_LT(collected.size(), entries.size());
 }
 
 // Empties file B between the months of a run, as a program that ignored

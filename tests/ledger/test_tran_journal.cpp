@@ -357,6 +357,17 @@ TEST(Readings, BuiltInConditions) {
     filtered.ReadOne(1);
     EXPECT_EQ(filtered.Count(), 2) << "the filter refuses record 1";
 
+    // Handed over one by one, under the same condition, and not kept.
+    TTran each(f.Env());
+    each.SetFilter([](const tranz& t) { return t.Day() == 9; });
+    std::vector<std::int32_t> visited;
+    ASSERT_TRUE(each.ReadEach([&](const TranEntry& e) {
+        EXPECT_EQ(e.month, 3);
+        visited.push_back(e.recNo);
+    }));
+    EXPECT_EQ(visited, (std::vector<std::int32_t>{3, 4}));
+    EXPECT_EQ(each.Count(), 0);
+
     TTran noFile(f.Env(7));
     EXPECT_TRUE(noFile.Read());
     EXPECT_EQ(noFile.Count(), 0);
