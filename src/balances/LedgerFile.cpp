@@ -180,6 +180,8 @@ std::uint64_t LedgerFile::BlockHash(const std::vector<std::string>& raw, int blo
     return h;
 }
 
+std::uint64_t LedgerFile::BlockHash(std::string_view records) { return Fnv(kFnvBasis, records); }
+
 std::uint64_t LedgerFile::ChartHash(const Chart& chart) {
     std::uint64_t h = kFnvBasis;
     for (const ChartRecord& r : chart.Records()) {

@@ -125,6 +125,8 @@ public:
     // The number of leading blocks of file A whose codes are the chart's.
     static int ValidBlocks(const std::vector<mbrec>& a, const Chart& chart);
     static std::uint64_t BlockHash(const std::vector<std::string>& raw, int block, int rows);
+    // The same hash of one block's records, their data one after another.
+    static std::uint64_t BlockHash(std::string_view records);
     static std::uint64_t ChartHash(const Chart& chart);
 
     // Takes the writer lock: an interactive prompt is asked `retryText`

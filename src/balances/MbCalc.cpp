@@ -416,23 +416,27 @@ Result WriteFileA(const LedgerFile& files, const std::vector<obitem>& items, int
                             files.Name('A'));
     }
     a.SetRecordCount(before);
-    std::vector<std::string> raw(static_cast<std::size_t>(M - 1) * n);  // only block M is hashed
+    // The block as encoded (what is hashed and read back) and as the file
+    // lays it out.
     const std::size_t width = static_cast<std::size_t>(a.RecordLength() - 1);
-    std::string body;
+    std::string block, body;
+    block.reserve(static_cast<std::size_t>(n) * mbrec::kDataSize);
+    body.reserve(static_cast<std::size_t>(n) * width);
     for (const obitem& it : items) {
-        raw.push_back(mbrec{it.code, M, it.turnDebit, it.turnCredit, Zeroed(it.closeDebit), Zeroed(it.closeCredit)}
-                          .Encode());
-        AppendRecord(body, raw.back(), width);
+        const std::string rec =
+            mbrec{it.code, M, it.turnDebit, it.turnCredit, Zeroed(it.closeDebit), Zeroed(it.closeCredit)}.Encode();
+        block += rec;
+        AppendRecord(body, rec, width);
     }
     bool ok = a.AppendRecords(body.data(), body.size() / width);
     ok = a.UnlockHeader() && ok;
     if (!ok) return Result::Fail(OpenErrorText(lang, files.Name('A')));
-    blockHash = LedgerFile::BlockHash(raw, M, static_cast<int>(n));
+    blockHash = LedgerFile::BlockHash(block);
     if (written) {
         written->clear();
         written->reserve(n);
-        for (std::size_t i = raw.size() - n; i < raw.size(); ++i)
-            written->push_back(mbrec::Decode(reinterpret_cast<const std::uint8_t*>(raw[i].data())));
+        for (std::size_t at = 0; at < block.size(); at += mbrec::kDataSize)
+            written->push_back(mbrec::Decode(reinterpret_cast<const std::uint8_t*>(block.data() + at)));
     }
     return Result::Ok();
 }
