@@ -292,8 +292,21 @@ CalcOutcome MbCalc::CalcOne(int M) {
     if (Aborted()) return aborted;
     if (!files.DropStamps(M - 1, env_.journal.prompt))
         return {CalcStatus::Failed, OpenErrorText(lang, files.Name('S'))};
-    if (Result r = WriteFileB(files, items, posting, M, env_.journal.prompt, lang, &bTail_); !r)
-        return {CalcStatus::Failed, r.message()};
+    // Opened here, where the person may be asked about a lock; filled on a
+    // thread of its own while the analytic step runs (neither reads what the
+    // other writes: B takes the rows' codes and pairs, the step their
+    // closing rests and its own files), waited for before file A.
+    Tdbf fileB;
+    if (Result r = OpenFileB(files, fileB, env_.journal.prompt, lang); !r) return {CalcStatus::Failed, r.message()};
+    std::future<Result> bWritten = std::async(std::launch::async, [&] {
+        return FillFileB(fileB, files, items, posting, M, lang, &bTail_);
+    });
+    struct WaitForB {
+        std::future<Result>& f;
+        ~WaitForB() {
+            if (f.valid()) f.wait();
+        }
+    } waitForB{bWritten};
 
     // 6. Closing rests and the analytic step.
     if (Aborted()) return aborted;
@@ -310,6 +323,8 @@ CalcOutcome MbCalc::CalcOne(int M) {
                                                it.closeDebit, it.closeCredit);
         }
     }
+
+    if (Result r = bWritten.get(); !r) return {CalcStatus::Failed, r.message()};
 
     // 7. Expansion amounts and summary rows.
     if (env_.observer) env_.observer->Account("");
@@ -350,17 +365,20 @@ CalcOutcome MbCalc::CalcOne(int M) {
 }
 
 // Files B and A of one month.
-Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, const MbPosting& posting, int M,
-                  UserPrompt* prompt, Lang lang, FileBTail* tail) {
-    const FileBTail known = tail ? *tail : FileBTail{};
-    if (tail) *tail = {};
-    Tdbf b;
+Result OpenFileB(const LedgerFile& files, Tdbf& b, UserPrompt* prompt, Lang lang) {
     if (!files.OpenOrCreate(b, 'B')) return Result::Fail(OpenErrorText(lang, files.Name('B')));
     if (!LedgerFile::Lock(b, files.Name('B'),
                           Pick(lang, "помилка блокуваня бази Головної книги (B)!\rПродовжити спроби?",
                                "ошибка блокировки базы Главной книги (B)!\rПродолжить попытки?"),
                           prompt))
         return Result::Fail(b.ProblemText(lang).empty() ? files.Name('B') : b.ProblemText(lang));
+    return Result::Ok();
+}
+
+Result FillFileB(Tdbf& b, const LedgerFile& files, const std::vector<obitem>& items, const MbPosting& posting, int M,
+                 Lang lang, FileBTail* tail) {
+    const FileBTail known = tail ? *tail : FileBTail{};
+    if (tail) *tail = {};
     std::uint32_t keep = 0;
     if (known.month == M - 1 && known.month > 0 && static_cast<std::uint32_t>(b.RecordCount()) == known.records)
         keep = known.records;

@@ -30,11 +30,15 @@ struct FileBTail {
     std::uint32_t records = 0;
 };
 
-// The month's pairs of every row of `items`, posted by `posting` (which
-// left the lists). `tail` (may be null): what this run knows of file B;
-// updated on success, forgotten on failure.
-Result WriteFileB(const LedgerFile& files, const std::vector<obitem>& items, const MbPosting& posting, int month,
-                  UserPrompt* prompt, Lang lang, FileBTail* tail = nullptr);
+// File B opened for writing and locked: the part of writing it that may
+// ask `prompt` (so it stays on the thread that may show questions).
+Result OpenFileB(const LedgerFile& files, Tdbf& b, UserPrompt* prompt, Lang lang);
+// Into file B as OpenFileB left it: the month's pairs of every row of
+// `items`, posted by `posting` (which left the lists), then the lock let go.
+// `tail` (may be null): what this run knows of file B; updated on success,
+// forgotten on failure. Asks nothing.
+Result FillFileB(Tdbf& b, const LedgerFile& files, const std::vector<obitem>& items, const MbPosting& posting,
+                 int month, Lang lang, FileBTail* tail = nullptr);
 // `written` (may be null) receives block `month` as it reads back from the file.
 Result WriteFileA(const LedgerFile& files, const std::vector<obitem>& items, int month, UserPrompt* prompt, Lang lang,
                   std::uint64_t& blockHash, std::vector<mbrec>* written = nullptr);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "balances/MbCalcQueries.h"
 #include "balances/TOborot.h"
 #include "ledger/TTran.h"
@@ -261,18 +263,32 @@ TEST_F(Staleness, AbortAndRefusedLockFailAndLeaveTheMonthStale) {
     status.ClearAbort();
     EXPECT_EQ(calc.FirstMonthToCalc(), 3);
 
-    // File A held by another writer; the person gives up.
-    Tdbf holder;
-    holder.SetFileName(co.Files().Path('A'));
-    ASSERT_TRUE(holder.OpenWrite());
-    ASSERT_TRUE(holder.LockHeader());
-    RefusingPerson refuse;
-    co.env.journal.prompt = &refuse;
-    MbCalc refused(co.env);
-    EXPECT_FALSE(refused.RecalcMonths(3, 4));
-    EXPECT_EQ(refuse.questions, 1);
-    holder.UnlockHeader();
-    EXPECT_EQ(refused.FirstMonthToCalc(), 3);
+    // File A or B held by another writer; the person, asked once on the
+    // run's own thread, gives up.
+    for (const char letter : {'A', 'B'}) {
+        SCOPED_TRACE(letter);
+        Tdbf holder;
+        holder.SetFileName(co.Files().Path(letter));
+        ASSERT_TRUE(holder.OpenWrite());
+        ASSERT_TRUE(holder.LockHeader());
+        struct Refusal final : UserPrompt {
+            void Message(MessageKind, std::string_view) override {}
+            bool OkCancel(std::string_view) override {
+                askedOn.push_back(std::this_thread::get_id());
+                return false;
+            }
+            bool YesNo(std::string_view) override { return false; }
+            std::optional<std::string> AskValue(std::string_view, std::string_view) override { return std::nullopt; }
+            bool Interactive() const override { return true; }
+            std::vector<std::thread::id> askedOn;
+        } refuse;
+        co.env.journal.prompt = &refuse;
+        MbCalc refused(co.env);
+        EXPECT_FALSE(refused.RecalcMonths(3, 4));
+        EXPECT_EQ(refuse.askedOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+        holder.UnlockHeader();
+        EXPECT_EQ(refused.FirstMonthToCalc(), 3);
+    }
 }
 
 TEST_F(Staleness, MissingMonthsAreComputedFirstAndASecondRunIsRefused) {
