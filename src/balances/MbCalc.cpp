@@ -183,6 +183,7 @@ std::unique_ptr<MbCalc::MonthInput> MbCalc::ReadMonth(int M, bool ahead) {
     in->tran->SetYear(jenv.year);
     in->tran->SetMonth(M);
     in->tran->ReuseEntries(std::move(spareEntries_[parity]));
+    in->tran->ReuseReadMemory(std::move(spareImages_[parity]));
     in->stamp = StampJournal(JournalFileName(env_.journal, JournalKind::Accounting, jenv.year, M), M);
     if (env_.analytic) env_.analytic->BeforeRead(M);
     in->posting = std::make_unique<MbPosting>(*env_.chart, in->ob->Items(), &postingMemory_[parity]);
@@ -252,8 +253,12 @@ CalcOutcome MbCalc::CalcOne(int M) {
     struct KeepMemory {
         TTran& t;
         std::vector<TranEntry>& spare;
-        ~KeepMemory() { spare = t.TakeEntries(); }
-    } keepMemory{*in->tran, spareEntries_[static_cast<std::size_t>(M % 2)]};
+        ImageBuffer& image;
+        ~KeepMemory() {
+            spare = t.TakeEntries();
+            image = t.TakeReadMemory();
+        }
+    } keepMemory{*in->tran, spareEntries_[static_cast<std::size_t>(M % 2)], spareImages_[static_cast<std::size_t>(M % 2)]};
     if (!in->read) {
         if (wasAhead && env_.journal.prompt) env_.journal.prompt->Message(MessageKind::Error, in->tran->LastError());
         return {CalcStatus::Failed, in->tran->LastError()};

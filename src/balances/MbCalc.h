@@ -177,12 +177,14 @@ private:
     std::unique_ptr<MonthInput> ReadMonth(int month, bool ahead);
     void DropReadAhead();
     int runTo_ = 0;   // the last month of the run under way
-    // The memory of a month's transaction list (the whole month, or only the
-    // analytic rows' transactions when the step asks no more) and posting,
+    // The memory of a month's journal image, transaction list (the whole
+    // month, or only the analytic rows' transactions when the step asks no
+    // more) and posting,
     // one set for odd and one for even months: the next month but one uses
     // it rather than fresh pages. Freed when the run ends.
     std::array<std::vector<TranEntry>, 2> spareEntries_;
     std::array<MbPosting::Memory, 2> postingMemory_;
+    std::array<ImageBuffer, 2> spareImages_;   // what the journals are read into
     // Declared after the memory it uses, so that it is waited for first.
     std::future<std::unique_ptr<MonthInput>> ahead_;
     int aheadMonth_ = 0;

@@ -95,6 +95,7 @@ void MbCalc::ReleaseRun() {
     runTo_ = 0;
     spareEntries_ = {};   // the run's memory goes with it
     postingMemory_ = {};
+    spareImages_ = {};
     if (!lock_) return;
     lock_->table.UnlockRecord(0);
     lock_->table.Close();

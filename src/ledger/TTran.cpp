@@ -131,7 +131,10 @@ bool TTran::Scan(const CheckProc& accept, ScanKind kind, const Visitor* visit) {
         return false;
     }
     fileCount_ = t.RecordCount();
-    if (env_.readBlock) t.LoadAll();  // file mode stays when memory is short
+    if (env_.readBlock) {
+        if (keepReadMemory_) t.AdoptImageMemory(std::move(readMemory_));
+        t.LoadAll();  // file mode stays when memory is short
+    }
 
     std::string caption;
     std::int64_t every = 200;
@@ -177,6 +180,7 @@ bool TTran::Scan(const CheckProc& accept, ScanKind kind, const Visitor* visit) {
         else entries_.push_back(e);
     }
     const bool failed = t.Error();
+    if (keepReadMemory_) readMemory_ = t.TakeImageMemory();
     t.Close();
     busy_ = false;
     if (failed) {

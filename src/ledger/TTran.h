@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "ledger/JournalFiles.h"
+#include "storage/ImageBuffer.h"
 #include "ledger/Tranz.h"
 
 namespace srw {
@@ -159,6 +160,16 @@ public:
         spare.clear();
         entries_ = std::move(spare);
     }
+    // The memory the journal is read into, handed on the same way: a handle
+    // given it keeps it after each read until it is taken back.
+    void ReuseReadMemory(ImageBuffer memory) {
+        readMemory_ = std::move(memory);
+        keepReadMemory_ = true;
+    }
+    ImageBuffer TakeReadMemory() {
+        keepReadMemory_ = false;
+        return std::move(readMemory_);
+    }
     // The list replaced by `entries` (collected elsewhere).
     void AdoptEntries(std::vector<TranEntry> entries) { entries_ = std::move(entries); }
     double TotalSum() const;
@@ -201,6 +212,8 @@ private:
 
     JournalEnv env_;
     std::vector<TranEntry> entries_;
+    ImageBuffer readMemory_;
+    bool keepReadMemory_ = false;
     int month_;
     int year_;
     JournalKind kind_ = JournalKind::Accounting;

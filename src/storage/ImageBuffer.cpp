@@ -10,7 +10,21 @@ namespace {
 constexpr std::size_t kHuge = 2u << 20;
 }
 
+ImageBuffer& ImageBuffer::operator=(ImageBuffer&& other) noexcept {
+    if (this != &other) {
+        Release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        mapped_ = std::exchange(other.mapped_, 0);
+    }
+    return *this;
+}
+
 bool ImageBuffer::Allocate(std::size_t size) {
+    if (size >= kHuge && mapped_ >= size) {
+        size_ = size;
+        return true;
+    }
     Release();
     if (size == 0) return true;
     if (size < kHuge) {

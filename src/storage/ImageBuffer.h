@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace srw {
 
@@ -19,8 +20,11 @@ public:
     ~ImageBuffer() { Release(); }
     ImageBuffer(const ImageBuffer&) = delete;
     ImageBuffer& operator=(const ImageBuffer&) = delete;
+    ImageBuffer(ImageBuffer&& other) noexcept { *this = std::move(other); }
+    ImageBuffer& operator=(ImageBuffer&& other) noexcept;
 
-    // Contents undefined; false when the memory cannot be had.
+    // Contents undefined; false when the memory cannot be had. A mapping
+    // already large enough is kept rather than unmapped and mapped afresh.
     bool Allocate(std::size_t size);
     void Release();
 

@@ -157,6 +157,19 @@ public:
     // applied (and the file cut) under the writer lock at UnlockHeader or Close.
     void SetRecordCount(std::uint32_t n);
     bool LoadAll();
+    // The image's memory handed from one table to the next read after it (a
+    // month's journal after the month before): a load into pages already
+    // there costs no faults, zeroing or unmapping. Adopt after opening and
+    // before LoadAll; take back before closing (the table is then read from
+    // the file, if at all).
+    void AdoptImageMemory(ImageBuffer memory) {
+        if (!memoryMode_) image_ = std::move(memory);
+    }
+    ImageBuffer TakeImageMemory() {
+        memoryMode_ = false;
+        imageRecords_ = 0;
+        return std::move(image_);
+    }
 
     // --- fields (index is 0-based; unknown names and indexes are ignored)
     int FieldIndex(std::string_view name) const { return layout_.FindField(name); }

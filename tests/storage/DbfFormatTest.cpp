@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 #include "StorageTestUtil.h"
+#include "storage/ImageBuffer.h"
 #include "storage/RecordScrambler.h"
 #include "storage/Tdbf.h"
 
@@ -356,6 +358,58 @@ TEST(DbfFormat, MemoryModeReadsWhatFileModeReads) {
         ASSERT_TRUE(r.Go(4999));
         ASSERT_TRUE(r.WriteCurrent());
     }
+}
+
+// The image's memory handed from one table to the next: a mapping large
+// enough is kept, and the next table reads its own records, never the
+// previous table's left in it.
+TEST(DbfFormat, ImageMemoryHandedOnReadsTheNextTableWhole) {
+    TempDir dir;
+    const auto write = [&](const std::string& name, int records, int from) {
+        Tdbf t;
+        t.SetFileName(dir / name);
+        ASSERT_TRUE(t.AddField("N", 'N', 0, 6));
+        ASSERT_TRUE(t.AddField("PAD", 'C', 0, 90));   // about 2.5 MB for 25 000 records: a mapped image
+        ASSERT_TRUE(t.CreateFile());
+        ASSERT_TRUE(t.LockHeader());
+        for (int i = 0; i < records; ++i) {
+            t.SetField("N", std::to_string(from + i));
+            ASSERT_TRUE(t.Append());
+        }
+        ASSERT_TRUE(t.UnlockHeader());
+    };
+    write("big.dbf", 30000, 0);
+    write("small.dbf", 25000, 100000);
+
+    ImageBuffer memory;
+    for (const auto& [name, count, first] :
+         {std::tuple{"big.dbf", 30000, 0}, std::tuple{"small.dbf", 25000, 100000}, std::tuple{"big.dbf", 30000, 0}}) {
+        SCOPED_TRACE(name);
+        Tdbf r;
+        r.SetFileName(dir / name);
+        ASSERT_TRUE(r.OpenRead());
+        r.AdoptImageMemory(std::move(memory));
+        ASSERT_TRUE(r.LoadAll());
+        int n = 0;
+        long sum = 0;
+        while (r.ReadNext()) {
+            ++n;
+            sum += std::stol(r.GetField("N"));
+        }
+        EXPECT_EQ(n, count);
+        EXPECT_EQ(sum, static_cast<long>(count) * first + static_cast<long>(count) * (count - 1) / 2);
+        memory = r.TakeImageMemory();
+        EXPECT_FALSE(r.MemoryMode());
+        r.Close();
+    }
+
+    // The mapping itself is kept when it is large enough.
+    ImageBuffer b;
+    ASSERT_TRUE(b.Allocate(5u << 20));
+    const std::uint8_t* first = b.data();
+    ASSERT_TRUE(b.Allocate(3u << 20));
+    EXPECT_EQ(b.data(), first);
+    EXPECT_EQ(b.size(), 3u << 20);
 }
 
 TEST(DbfFormat, EmptyingWithSetRecordCountCutsTheFile) {
