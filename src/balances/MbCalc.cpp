@@ -154,9 +154,9 @@ CalcOutcome MbCalc::CalcMonth(int month) {
 // Reading ahead. The month's transactions do not depend on the months
 // before: only its opening rests do, and they are set after. So while month
 // M is written out and its analytic rests computed, the next month of the
-// run is read on a second thread: its journal stamped (ledger and analytic
-// stamps, before the read, as always), its transactions read and given the
-// first pass of the posting, into tables of their own. Nothing it
+// run is read and posted on a second thread: its journal stamped (ledger
+// and analytic stamps, before the read, as always), its transactions read
+// into a table of its own, posted into an item table of its own. Nothing it
 // touches is shared with month M but the chart, read only, and the path
 // cache, which locks. Messages and progress stay with the run's own thread:
 // a read that fails ahead is reported when its month comes. A run that
@@ -191,7 +191,7 @@ std::unique_ptr<MbCalc::MonthInput> MbCalc::ReadMonth(int M, bool ahead) {
     if (env_.analytic && !env_.analytic->EntriesSuffice()) {
         in->read = in->tran->Read();
         if (!in->read) return in;
-        for (const TranEntry& e : in->tran->Entries()) in->posting->Add(e);
+        in->posting->Post(in->tran->Entries());
         in->count = in->tran->Count();
         return in;
     }
@@ -203,6 +203,8 @@ std::unique_ptr<MbCalc::MonthInput> MbCalc::ReadMonth(int M, bool ahead) {
     MbPosting& posting = *in->posting;
     in->read = in->tran->ReadEach([&posting](const TranEntry& e) { posting.Add(e); });
     in->tran->AdoptEntries(std::move(analytic));
+    if (!in->read) return in;
+    in->posting->Finish();
     in->count = static_cast<int>(in->posting->Count());
     return in;
 }
@@ -261,9 +263,6 @@ CalcOutcome MbCalc::CalcOne(int M) {
         if (wasAhead && env_.journal.prompt) env_.journal.prompt->Message(MessageKind::Error, in->tran->LastError());
         return {CalcStatus::Failed, in->tran->LastError()};
     }
-    // The second pass of the posting runs here, on the run's thread, while
-    // the next month is read: the reading thread has the larger share.
-    in->posting->Finish();
     Progress(100);
     if (env_.observer) env_.observer->TransactionsRead(in->count);
     TOborot& ob = *in->ob;
