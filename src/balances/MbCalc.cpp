@@ -300,10 +300,11 @@ CalcOutcome MbCalc::CalcOne(int M) {
     // Opened here, where the person may be asked about a lock; filled on a
     // thread of its own while the analytic step runs (neither reads what the
     // other writes: B takes the rows' codes and pairs, the step their
-    // closing rests and its own files), waited for before file A.
+    // closing rests and its own files), waited for before file A. Where no
+    // thread can be had, it is filled when waited for.
     Tdbf fileB;
     if (Result r = OpenFileB(files, fileB, env_.journal.prompt, lang); !r) return {CalcStatus::Failed, r.message()};
-    std::future<Result> bWritten = std::async(std::launch::async, [&] {
+    std::future<Result> bWritten = std::async(std::launch::async | std::launch::deferred, [&] {
         return FillFileB(fileB, files, items, posting, M, lang, &bTail_);
     });
     struct WaitForB {

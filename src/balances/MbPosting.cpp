@@ -52,8 +52,12 @@ AccountCode CodeOf(const std::uint8_t* bytes) {
 } // namespace
 
 MbPosting::MbPosting(const Chart& chart, std::vector<obitem>& items, Memory* memory)
-    : chart_(chart), items_(items), rows_(static_cast<int>(items.size())), rowGroup_(items.size(), -1),
-      mem_(memory ? *memory : own_), start_(items.size() * kSides, 0), size_(items.size() * kSides, 0) {
+    : chart_(chart), items_(items), rows_(static_cast<int>(items.size())), numberOf_(items.size()),
+      accountNumber_(items.size()), rowGroup_(items.size(), -1), mem_(memory ? *memory : own_),
+      start_(items.size() * kSides, 0), size_(items.size() * kSides, 0) {
+    // A month names about as many codes as the chart has rows: sized for
+    // that at once rather than grown and rehashed step by step.
+    codes_.reserve(items.size());
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (!(items_[i].flags & ChartRecord::kRecalcWithLedger)) continue;
         const auto next = static_cast<std::uint32_t>(groupEntries_.size());
