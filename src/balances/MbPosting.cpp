@@ -54,7 +54,7 @@ AccountCode CodeOf(const std::uint8_t* bytes) {
 MbPosting::MbPosting(const Chart& chart, std::vector<obitem>& items, Memory* memory)
     : chart_(chart), items_(items), rows_(static_cast<int>(items.size())), numberOf_(items.size()),
       accountNumber_(items.size()), rowGroup_(items.size(), -1), mem_(memory ? *memory : own_),
-      start_(items.size() * kSides, 0), size_(items.size() * kSides, 0) {
+      start_(items.size() * kSides, 0), size_(items.size() * kSides, 0), postings_(items.size() * kSides, 0) {
     // A month names about as many codes as the chart has rows: sized for
     // that at once rather than grown and rehashed step by step.
     codes_.reserve(items.size());
@@ -189,11 +189,14 @@ void MbPosting::BuildLists() {
         }
 }
 
+void MbPosting::Room(std::size_t entries) {
+    if (mem_.sums.size() >= entries) return;
+    mem_.numbers.resize(2 * entries);
+    mem_.sums.resize(entries);
+}
+
 void MbPosting::Post(const std::vector<TranEntry>& entries, const std::function<void(int)>& progress) {
-    if (mem_.sums.size() < entries.size()) {
-        mem_.numbers.resize(2 * entries.size());
-        mem_.sums.resize(entries.size());
-    }
+    Room(entries.size());
     for (const TranEntry& e : entries) Add(e);
     Finish(progress);
 }
@@ -202,12 +205,7 @@ void MbPosting::Post(const std::vector<TranEntry>& entries, const std::function<
 // and how many postings each list may get.
 void MbPosting::Add(const TranEntry& entry) {
     const std::size_t i = count_++;
-    if (mem_.sums.size() < count_) {
-        const std::size_t room = std::max<std::size_t>(1024, 2 * mem_.sums.size());
-        mem_.numbers.resize(2 * room);
-        mem_.sums.resize(room);
-    }
-    if (postings_.size() != size_.size()) postings_.assign(size_.size(), 0);
+    if (mem_.sums.size() < count_) Room(std::max<std::size_t>(1024, 2 * mem_.sums.size()));
     const tranz& t = entry.rec;
     const std::uint32_t dn = Number(t.data() + tranz::kDtSh), cn = Number(t.data() + tranz::kKtSh);
     const CodeInfo& d = codes_[dn];
@@ -237,9 +235,7 @@ void MbPosting::Add(const TranEntry& entry) {
 }
 
 void MbPosting::Finish(const std::function<void(int)>& progress) {
-    if (postings_.size() != size_.size()) postings_.assign(size_.size(), 0);
     Layout(postings_);
-    std::fill(postings_.begin(), postings_.end(), 0);
 
     // Pass 2: turnovers and pairs, in journal order (the sums of a pair are
     // added in the order the plain loop adds them).

@@ -135,6 +135,8 @@ private:
     // Room for `extra` more pairs in every list, the pairs they hold first.
     void Layout(const std::vector<std::uint32_t>& extra);
     void AddCorrespondent(std::size_t list, std::uint32_t code, double sum);
+    // The per-entry arrays of mem_ hold at least `entries` (they only grow).
+    void Room(std::size_t entries);
     void Append(std::size_t list, std::uint32_t code, double sum);
     void BuildLists();
 

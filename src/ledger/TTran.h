@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "ledger/JournalFiles.h"
-#include "storage/ImageBuffer.h"
 #include "ledger/Tranz.h"
+#include "storage/ImageBuffer.h"
 
 namespace srw {
 
