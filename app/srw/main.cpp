@@ -30,8 +30,11 @@
 #include "shell/ui/QtPrompt.h"
 #include "shell/ui/QtStatusSink.h"
 #include "shell/ui/ShellStartupHost.h"
+#include "shell/ui/TFHelp.h"
 #include "shell/ui/TFLogin.h"
 #include "shell/ui/TFSR.h"
+#include "storage/ui/HelpTopic.h"
+#include "storage/ui/Icons.h"
 #include "storage/ui/UiText.h"
 
 namespace {
@@ -119,6 +122,10 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("srw"));
+    QApplication::setDesktopFileName(QStringLiteral("srw"));
+    // The icons of every window and F1 anywhere (docs/ui.md).
+    srw::ui::UseIconTheme();
+    srw::ui::SetHelpHandler([](const QString& topic) { srw::ui::ShowHelp(topic); });
     std::vector<std::string> args;
     const QStringList qargs = QApplication::arguments();
     for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());

@@ -36,6 +36,8 @@ struct Command {
     const char* synopsis;  // one line: arguments and options
     const char* summary;   // one line: what it does
     Handler run;
+    // `COMMAND --help`: the options one by one, what is printed, an example.
+    const char* details = nullptr;
 };
 
 class Registry {

@@ -130,8 +130,23 @@ int YearEndCommand(const std::vector<std::string>& argv, Context& ctx) {
 } // namespace
 
 SRW_CLI_COMMAND(close_month, "close-month", "--year Y --month M [--reopen]",
-                "close a month for entry (or reopen it); prints the closed months", RunCloseMonth);
+                "close a month for entry (or reopen it); prints the closed months", RunCloseMonth,
+                "Closes month M of year Y for entry: no transaction can then be written into\n"
+                "it (also not by the windows program), until it is reopened with --reopen.\n"
+                "The closed months are kept in the header of General Ledger file A of the\n"
+                "year. Needs the rights \"Сальдор\" in the folder's settings.\n"
+                "\n"
+                "output: one line per month: MM<TAB>closed or MM<TAB>open\n"
+                "example: srwcli close-month --year 2025 --month 3\n");
 SRW_CLI_COMMAND(year_end, "year-end", "--year Y [--recalc]",
-                "carry December's closing figures of year Y into year Y+1", YearEndCommand);
+                "carry December's closing figures of year Y into year Y+1", YearEndCommand,
+                "Carries the closing figures of December of year Y into year Y+1: the chart's\n"
+                "opening balances, the analytic opening rests and the directory list. The\n"
+                "ledger must be current up to December; --recalc recalculates the stale\n"
+                "months first instead of stopping. Needs the rights \"Сальдор\".\n"
+                "\n"
+                "output: Y+1<TAB>done, or Y+1<TAB>incomplete (exit 1) when something was not\n"
+                "carried\n"
+                "example: srwcli year-end --year 2025 --recalc\n");
 
 } // namespace srw::cli

@@ -147,6 +147,16 @@ int Run(const std::vector<std::string>& args, Context& ctx) {
 } // namespace
 
 SRW_CLI_COMMAND(dbf, "dbf", "info|dump FILE [--scrambled]",
-                "show a table's header and fields, or dump its records as tab-separated text", Run);
+                "show a table's header and fields, or dump its records as tab-separated text", Run,
+                "info FILE   the table's header as name<TAB>value lines: size, version, date,\n"
+                "            record count and length, end mark, one line per field (name,\n"
+                "            type, width, decimals), and the problems found in the file\n"
+                "dump FILE   the records as tab-separated lines after a header line: record\n"
+                "            number, deleted, then every field, texts converted from the DOS\n"
+                "            code page to UTF-8\n"
+                "--scrambled the records are scrambled (operations, users): unscramble them\n"
+                "\n"
+                "Any dBASE III table; nothing is written.\n"
+                "example: srwcli dbf dump bk_06_25.dbf\n");
 
 } // namespace srw::cli

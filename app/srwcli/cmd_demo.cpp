@@ -49,6 +49,17 @@ int RunDemo(const std::vector<std::string>& argv, Context& ctx) {
 } // namespace
 
 SRW_CLI_COMMAND(demo, "demo", "DIR [--year Y] [--transactions N] [--seed S]",
-                "make the data folder of the demo company in DIR (new or empty)", RunDemo);
+                "make the data folder of the demo company in DIR (new or empty)", RunDemo,
+                "Makes a complete data folder in DIR, which must be new or empty: a Ukrainian\n"
+                "chart of accounts with opening balances, directories of counterparties,\n"
+                "employees, goods and currency rates with their description files, forms, and\n"
+                "a year of transactions.\n"
+                "\n"
+                "--year Y          the year of the books (the current year by default)\n"
+                "--transactions N  the number of transactions of the year\n"
+                "--seed S          another year of business with the same shape\n"
+                "\n"
+                "output: what was written, as name<TAB>count lines\n"
+                "example: srwcli demo ~/srw-demo --year 2025\n");
 
 } // namespace srw::cli

@@ -81,6 +81,16 @@ int RunEval(const std::vector<std::string>& argv, Context& ctx) {
 
 SRW_CLI_COMMAND(eval, "eval",
                 "EXPR [--name NAME=NUMBER]... [--decimal C] [--thousands C|none] [--decimals N] [--lang uk|ru]",
-                "compute an expression as templates do", RunEval);
+                "compute an expression as templates do", RunEval,
+                "Computes EXPR as the templates compute their cells, and prints the result.\n"
+                "\n"
+                "--name NAME=NUMBER  a value for a name, with its arguments: X(3)=1.5\n"
+                "                    (repeatable); other names are 0\n"
+                "--decimal C         the decimal separator of typed numbers\n"
+                "--thousands C|none  the thousands separator\n"
+                "--decimals N        decimals of the printed result, 0-15 (10 by default)\n"
+                "--lang uk|ru        the language of the evaluator (uk by default)\n"
+                "\n"
+                "example: srwcli eval 'X(1)*20/100' --name 'X(1)=1500' \n");
 
 } // namespace srw::cli

@@ -230,8 +230,31 @@ int RunImport(const std::vector<std::string>& args, Context& ctx) {
 } // namespace
 
 SRW_CLI_COMMAND(journal, "journal", "--year Y --month M [--second] [--deleted]",
-                "list a month's transactions as a tab-separated table", RunJournal);
+                "list a month's transactions as a tab-separated table", RunJournal,
+                "Prints the transactions of month M of year Y (the journal bk_MM_YY.dbf of\n"
+                "the transactions folder) as a tab-separated table with a header line:\n"
+                "record, deleted, day, debit account and its analytics, credit account and its\n"
+                "analytics, amount, quantity, document and the further fields.\n"
+                "\n"
+                "--second   the second journal (uk_MM_YY.dbf)\n"
+                "--deleted  list deleted transactions too (column deleted)\n"
+                "\n"
+                "example: srwcli journal --year 2025 --month 6 > june.tsv\n");
 SRW_CLI_COMMAND(import_text, "import-text", "FILE --year Y --month M [--day D] [--skip-refused]",
-                "append tab-separated transaction lines to a month's journal", RunImport);
+                "append tab-separated transaction lines to a month's journal", RunImport,
+                "Appends the transactions of a text file (one per line, fields separated by\n"
+                "tabs, as copied from a spreadsheet) to the journal of month M of year Y:\n"
+                "\n"
+                "  day, document, amount, quantity, debit account, first and second debit\n"
+                "  analytic object, credit account, first and second credit analytic object,\n"
+                "  amount-2\n"
+                "\n"
+                "Missing fields at the end of a line are empty; an empty day is --day (or\n"
+                "today's). The whole file is checked first: a line that cannot be taken\n"
+                "exactly is named on stderr with its number, and nothing is appended, unless\n"
+                "--skip-refused appends the good lines and leaves those out. Closed months,\n"
+                "forbidden accounts and view-only rights refuse the import.\n"
+                "\n"
+                "example: srwcli import-text bank.txt --year 2025 --month 6\n");
 
 } // namespace srw::cli

@@ -96,6 +96,15 @@ int RunLog(const std::vector<std::string>& argv, Context& ctx) {
 } // namespace
 
 SRW_CLI_COMMAND(log, "log", "tail [N] | who | stats",
-                "the work log SRW.LOG: last lines, who is working now, today's statistics", RunLog);
+                "the work log SRW.LOG: last lines, who is working now, today's statistics", RunLog,
+                "The work log SRW.LOG of the transactions folder, as tab-separated lines:\n"
+                "\n"
+                "tail [N]  the last N complete lines (20 by default): date and time, user,\n"
+                "          computer, folder, action\n"
+                "who       who is working now: since, computer, user, folder, action\n"
+                "stats     today, per computer and user: seconds worked, starts, finished\n"
+                "          recalculations\n"
+                "\n"
+                "example: srwcli log who\n");
 
 } // namespace srw::cli

@@ -60,6 +60,14 @@ int RunRecalc(const std::vector<std::string>& args, Context& ctx) {
 } // namespace
 
 SRW_CLI_COMMAND(recalc, "recalc", "--year Y --from M [--to M]",
-                "recalculate the General Ledger of months M..M of year Y", RunRecalc);
+                "recalculate the General Ledger of months M..M of year Y", RunRecalc,
+                "Recalculates the General Ledger (files mA, mB of the year) and the analytic\n"
+                "rests kept with it, month by month from --from to --to (the month given with\n"
+                "--from alone when --to is missing). Progress on stderr; Ctrl+C stops the\n"
+                "run. A recalculation another workstation started within\n"
+                "the last hour is not repeated. Needs the rights \"Сальдор\" and the setting\n"
+                "\"разрешить пересчет Главной Книги\".\n"
+                "\n"
+                "example: srwcli recalc --year 2025 --from 1 --to 12\n");
 
 } // namespace srw::cli

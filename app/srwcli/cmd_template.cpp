@@ -167,6 +167,20 @@ int RunTemplate(const std::vector<std::string>& argv, Context& ctx) {
 
 SRW_CLI_COMMAND(template_, "template",
                 "run FILE --year Y --month M [--day D] [--answers NAME=VALUE]... [--format text|pdf] [--out FILE]",
-                "print a form or user report template", RunTemplate);
+                "print a form or user report template", RunTemplate,
+                "Runs a form or user report template (FILE: a path, or a name in the\n"
+                "descriptors folder of the settings) for month M of year Y (--year, --month)\n"
+                "and day D (--day, the first of the month by default).\n"
+                "\n"
+                "--answers NAME=VALUE  the answer to a question of the template (repeatable):\n"
+                "                      NAME is the cell's variable, \"_LINE\" + its line for a\n"
+                "                      question without one, or the question's text; a\n"
+                "                      question left without an answer fails the run and\n"
+                "                      nothing is written\n"
+                "--format text|pdf     characters on the page (default, UTF-8 on stdout) or\n"
+                "                      the graphic pages as PDF (needs --out)\n"
+                "--out FILE            write there; text goes in the printer's code page\n"
+                "\n"
+                "example: srwcli template run FORM/REESTR.REP --year 2025 --month 3 --answers RAH=311/1\n");
 
 } // namespace srw::cli

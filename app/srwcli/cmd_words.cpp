@@ -50,6 +50,17 @@ int RunWords(const std::vector<std::string>& argv, Context& ctx) {
 } // namespace
 
 SRW_CLI_COMMAND(words, "words", "AMOUNT [--lang uk|ru] [--style 0-5] [--currency CODE] [--gender m|f]",
-                "write an amount in words", RunWords);
+                "write an amount in words", RunWords,
+                "Writes AMOUNT in words as the payment forms print it: hryvnias by default.\n"
+                "\n"
+                "--lang uk|ru        the language (uk by default)\n"
+                "--style 0-5         0 \"Сто гривень 00 коп.\", 1 \"Гривень Сто  коп.00\",\n"
+                "                    2 \"Сто грн. 00 коп.\", 3 \"Сто гривень\", 4 \"Сто грн.\",\n"
+                "                    5 \"Грн. Сто\"\n"
+                "--currency CODE     another currency (names from valnames.txt of the data\n"
+                "                    folder, else the built-in ones)\n"
+                "--gender m|f        a plain number with masculine or feminine units\n"
+                "\n"
+                "example: srwcli words 1234.56 --lang uk\n");
 
 } // namespace srw::cli

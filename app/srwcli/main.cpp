@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
     if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
         std::cout << "usage: srwcli " << command->name << " " << command->synopsis << "\n" << command->summary << "\n";
+        if (command->details) std::cout << "\n" << command->details;
+        std::cout << "\nWorks in the current folder as the data folder (srwcli -C DIR for another).\n"
+                     "Results on stdout, messages and progress on stderr.\n"
+                     "exit codes: 0 success, 1 failure, 2 bad usage\n";
         return srw::cli::kExitOk;
     }
 

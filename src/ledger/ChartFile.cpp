@@ -103,7 +103,7 @@ bool ChartFile::ReadFile(const std::string& name, std::vector<ChartRecord>& out,
     return !table.Error();
 }
 
-ChartLoadReport ChartFile::Load(Chart& chart, bool useOldChart, UserPrompt& prompt, Lang lang) {
+ChartLoadReport ChartFile::Load(Chart& chart, bool useOldChart, UserPrompt& prompt, Lang lang, bool convertOldChart) {
     ChartLoadReport report;
     chart.Clear();
     chart.SetFileImage({});
@@ -121,14 +121,11 @@ ChartLoadReport ChartFile::Load(Chart& chart, bool useOldChart, UserPrompt& prom
     } else {
         if (Exists(OldChartName())) ReadFile(OldChartName(), records, &report.overflow);
         chart.Assign(records);
-        if (!records.empty()) {
+        // A missing chart is not created empty: a save creates the file,
+        // and an empty one would only stand for a year without accounts.
+        if (!records.empty() && convertOldChart) {
             report.converted = true;
             report.conversion = Save(chart, prompt, lang);
-        } else {
-            Tdbf table;
-            for (const auto& f : kFields) table.AddField(f.name, 'C', 0, f.width);
-            table.SetFileName(PathOf(ChartName()));
-            table.CreateFileExclusive();  // a rival's new file is as good as ours
         }
     }
     report.count = chart.AccountCount();

@@ -71,8 +71,11 @@ public:
     // Reloads the chart (the older file when `useOldChart`, the setting
     // "использовать старый План счетов"). Shows "превышено максимальное
     // количество счетов" when records were left out and "не найден План
-    // счетов!" when there are none, as errors through `prompt`.
-    ChartLoadReport Load(Chart& chart, bool useOldChart, UserPrompt& prompt, Lang lang);
+    // счетов!" when there are none, as errors through `prompt`. A missing
+    // chart file is not created. Without `convertOldChart` nothing is
+    // written at all: an older chart found in place of the new one is only
+    // read (the program's start), and the first save writes the new file.
+    ChartLoadReport Load(Chart& chart, bool useOldChart, UserPrompt& prompt, Lang lang, bool convertOldChart = true);
 
     // Writes all records (see above) and empties the General Ledger rests
     // of the year. The lock wait and the question about another

@@ -110,7 +110,9 @@ StartupOutcome Startup::Run(const CommandLine& commandLine, Session& session) {
         session.period.setMonth(*commandLine.month);
         periodChanged = true;
     }
-    if (periodChanged) host_.PeriodChanged(session.period);
+    // Also a year or month equal to the one in force: the command line has
+    // named the period, and the program does not choose one of its own.
+    if (periodChanged || commandLine.year || commandLine.month) host_.PeriodChanged(session.period);
 
     int exitCode = kExitOk;
     if (commandLine.recalc) {

@@ -56,7 +56,8 @@ public:
     virtual Result PrepareDataFolder() = 0;
     // Ask for the workstation password; false when it was not given.
     virtual bool AskWorkstationPassword() = 0;
-    // The working period was set from the command line.
+    // The working period was set from the command line ("/Y", "/M"), even
+    // to the values already in force.
     virtual void PeriodChanged(const WorkingPeriod& period) = 0;
     // Open the windows the settings list for the start.
     virtual void OpenStartupWindows() = 0;

@@ -184,14 +184,27 @@ TEST(ChartFileLoad, NamesCarryTheYearDigits) {
     EXPECT_EQ(ChartFile("", 2026).LedgerRestsName(), "mA26.dbf");
 }
 
-TEST(ChartFileLoad, MissingChartIsCreatedEmptyAndReported) {
+// A year without a chart is reported; no empty file is left behind to
+// stand for a chart that was never made.
+TEST(ChartFileLoad, MissingChartIsReportedAndNotCreated) {
     test::TempDir dir;
     Chart chart;
     ScriptedPrompt prompt;
     ChartFile file(dir.str(), kYear);
     EXPECT_EQ(file.Load(chart, false, prompt, Lang::Ukrainian).count, 0);
     EXPECT_EQ(prompt.last(), "не знайдено План рахунків!");
-    EXPECT_TRUE(std::filesystem::exists(dir.file("shetw26.dbf")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shetw26.dbf")));
+}
+
+TEST(ChartFileLoad, OldChartIsOnlyReadWhenConversionIsNotWanted) {
+    test::TempDir dir;
+    WriteTable(dir.file("shet26.dbf"), kOldFields, {"10    " + std::string(30, ' ') + "A"});
+    Chart chart;
+    ScriptedPrompt prompt;
+    const ChartLoadReport report = ChartFile(dir.str(), kYear).Load(chart, false, prompt, Lang::Russian, false);
+    EXPECT_FALSE(report.converted);
+    EXPECT_EQ(chart.AccountCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shetw26.dbf")));
 }
 
 TEST(ChartFileLoad, RecordsBeyondTheLimitAreLeftOutWithAMessage) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "storage/common/Dates.h"
+#include "storage/ui/HelpTopic.h"
 #include "storage/ui/UiText.h"
 
 namespace srw::ui {
@@ -24,6 +25,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 TFCloseMnth::TFCloseMnth(const ClsMnth& cls, UserPrompt& prompt, QWidget* parent)
     : QDialog(parent), cls_(cls), lang_(UiLanguage()), prompt_(prompt) {
     setObjectName("TFCloseMnth");
+    SetHelpTopic(this, "recalc");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
 
     explanation_ = new QLabel(this);

@@ -20,6 +20,7 @@
 #include "balances/ui/TFshError.h"
 #include "ledger/Options.h"
 #include "storage/common/Dates.h"
+#include "storage/ui/HelpTopic.h"
 #include "storage/ui/UiText.h"
 
 namespace srw::ui {
@@ -72,6 +73,7 @@ private:
 TFMBCalc::TFMBCalc(std::function<MbSetup()> setup, UserPrompt* prompt, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), setup_(std::move(setup)), prompt_(prompt) {
     setObjectName("TFMBCalc");
+    SetHelpTopic(this, "recalc");
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameShape(QFrame::Panel);

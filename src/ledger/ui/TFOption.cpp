@@ -5,19 +5,29 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "storage/ui/HelpTopic.h"
 #include "storage/ui/UiText.h"
+#include "storage/ui/WindowPlace.h"
 
 namespace srw::ui {
 
@@ -29,6 +39,31 @@ QString Text(const TextPair& pair) {
 }
 
 QString FromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Font settings: the family's key, and the key of its size (edit or choice).
+struct FontSetting {
+    std::string_view family;
+    std::string_view size;
+};
+constexpr FontSetting kFontSettings[] = {
+    {"Main_fontP", "Main_fontPSz"},
+    {"Main_fontF", "Main_fontFSz"},
+    {"PrFntName", "PrFntSize"},
+};
+
+const FontSetting* FontSettingOf(std::string_view key) {
+    for (const FontSetting& f : kFontSettings)
+        if (f.family == key) return &f;
+    return nullptr;
+}
+
+// A radio group lies in one row while its choices are few and short.
+bool ChoicesInOneRow(const SettingDef& def) {
+    if (def.choices.size() > 3) return false;
+    std::size_t length = 0;
+    for (const TextPair& c : def.choices) length += std::max(c.uk.size(), c.ru.size());
+    return length <= 60;  // bytes of UTF-8: about 30 Cyrillic letters
+}
 
 } // namespace
 
@@ -106,7 +141,10 @@ void TFOption::Build() {
         }
         case SettingKind::RadioGroup: {
             auto* box = new QGroupBox(host);
-            auto* lay = new QHBoxLayout(box);
+            // Many or long choices one under the other: all of them, the
+            // chosen one too, are seen without scrolling sideways.
+            QBoxLayout* lay = ChoicesInOneRow(def) ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
+                                                   : static_cast<QBoxLayout*>(new QVBoxLayout(box));
             e.buttons = new QButtonGroup(box);
             for (std::size_t i = 0; i < def.choices.size(); ++i) {
                 auto* b = new QRadioButton(box);
@@ -123,6 +161,25 @@ void TFOption::Build() {
                                 def.kind == SettingKind::RadioGroup;
         if (ownCaption) {
             form->addRow(e.control);
+        } else if (FontSettingOf(def.key)) {
+            // Fonts are chosen in the font dialog, not typed as names.
+            e.label = new QLabel(host);
+            e.label->setBuddy(e.control);
+            auto* edit = static_cast<QLineEdit*>(e.control);
+            edit->setReadOnly(true);
+            auto* row = new QWidget(host);
+            auto* rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            edit->setParent(row);
+            rowLayout->addWidget(edit, 1);
+            auto* choose = new QToolButton(row);
+            choose->setObjectName(e.control->objectName() + QStringLiteral("Choose"));
+            choose->setText(QStringLiteral("..."));
+            rowLayout->addWidget(choose);
+            fontButtons_.push_back(choose);
+            const std::string key(def.key);
+            connect(choose, &QToolButton::clicked, this, [this, key] { ChooseFont(key); });
+            form->addRow(e.label, row);
         } else {
             e.label = new QLabel(host);
             e.label->setBuddy(e.control);
@@ -139,13 +196,92 @@ void TFOption::Build() {
     }
     for (QVBoxLayout* lay : pageLayout)
         if (lay) lay->addStretch();
+    ArrangeColumns();
 
     outer->addLayout(bottom);
     buttonBox_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttonBox_, &QDialogButtonBox::accepted, this, &TFOption::accept);
     connect(buttonBox_, &QDialogButtonBox::rejected, this, &TFOption::reject);
     outer->addWidget(buttonBox_);
-    resize(720, 560);
+    SetHelpTopic(this, "settings");
+}
+
+void TFOption::ArrangeColumns() {
+    // A page taller than a good part of the screen puts its groups in two
+    // columns of about equal height, so that most pages need no scrolling.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int limit = screen ? screen->availableGeometry().height() * 3 / 5 : 600;
+    for (int t = 0; t < tabs_->count(); ++t) {
+        auto* scroll = qobject_cast<QScrollArea*>(tabs_->widget(t));
+        QWidget* page = scroll ? scroll->widget() : nullptr;
+        auto* column = page ? qobject_cast<QVBoxLayout*>(page->layout()) : nullptr;
+        if (!column) continue;
+        QList<QGroupBox*> groups;
+        int total = 0;
+        for (int i = 0; i < column->count(); ++i)
+            if (auto* box = qobject_cast<QGroupBox*>(column->itemAt(i)->widget())) {
+                groups.append(box);
+                total += box->sizeHint().height();
+            }
+        if (total <= limit || groups.size() < 2) continue;
+        auto* columns = new QHBoxLayout;
+        auto* left = new QVBoxLayout;
+        auto* right = new QVBoxLayout;
+        columns->addLayout(left, 1);
+        columns->addLayout(right, 1);
+        int height = 0;
+        for (QGroupBox* box : groups) {
+            column->removeWidget(box);
+            // In order: the left column until it holds half the height.
+            (height < total / 2 ? left : right)->addWidget(box);
+            height += box->sizeHint().height();
+        }
+        left->addStretch();
+        right->addStretch();
+        column->insertLayout(0, columns);
+    }
+}
+
+QSize TFOption::sizeHint() const {
+    // Wide and tall enough for the largest page, within the screen.
+    QSize page(0, 0);
+    for (int t = 0; t < tabs_->count(); ++t)
+        if (auto* scroll = qobject_cast<QScrollArea*>(tabs_->widget(t)); scroll && scroll->widget())
+            page = page.expandedTo(scroll->widget()->sizeHint());
+    QSize size = QDialog::sizeHint();
+    size = size.expandedTo(page + QSize(60, 140));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    return size;
+}
+
+void TFOption::ChooseFont(const std::string& key) {
+    const FontSetting* f = FontSettingOf(key);
+    auto* family = findChild<QLineEdit*>(QString::fromStdString(key));
+    if (!f || !family) return;
+    QWidget* sizeControl = findChild<QWidget*>(QString::fromUtf8(f->size.data(), static_cast<qsizetype>(f->size.size())));
+    auto* sizeEdit = qobject_cast<QLineEdit*>(sizeControl);
+    auto* sizeGroup = qobject_cast<QGroupBox*>(sizeControl);
+    QFont current(family->text());
+    if (sizeEdit && sizeEdit->text().toInt() > 0) current.setPointSize(sizeEdit->text().toInt());
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, current, this, T("Шрифт", "Шрифт"));
+    if (!ok) return;
+    family->setText(chosen.family());
+    if (sizeEdit) sizeEdit->setText(QString::number(chosen.pointSize()));
+    if (sizeGroup) {
+        // A choice of sizes: the nearest one.
+        int best = -1, bestDistance = 1 << 30;
+        for (QAbstractButton* b : sizeGroup->findChildren<QAbstractButton*>()) {
+            const int distance = std::abs(b->text().toInt() - chosen.pointSize());
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = sizeGroup->findChildren<QAbstractButton*>().indexOf(b);
+            }
+        }
+        const auto buttons = sizeGroup->findChildren<QAbstractButton*>();
+        if (best >= 0) buttons[best]->setChecked(true);
+    }
 }
 
 void TFOption::Retranslate() {
@@ -177,6 +313,7 @@ void TFOption::Retranslate() {
         }
     }
     if (adminOldLabel_) adminOldLabel_->setText(T("діючий пароль адміністратора", "текущий пароль администратора"));
+    for (QToolButton* b : fontButtons_) b->setToolTip(T("вибрати шрифт", "выбрать шрифт"));
     buttonBox_->button(QDialogButtonBox::Ok)->setText(T("прийняти", "принять"));
     buttonBox_->button(QDialogButtonBox::Cancel)->setText(T("відмова", "отказ"));
 }
@@ -317,6 +454,10 @@ bool TFOption::ShowPage(SettingsPage page) {
 void TFOption::showEvent(QShowEvent* event) {
     snapshot_ = options_.Snapshot();
     LoadFromModel();
+    if (!placed_) {
+        placed_ = true;
+        PlaceWindow(this);
+    }
     QDialog::showEvent(event);
 }
 

@@ -38,6 +38,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QToolButton;
 
 namespace srw::ui {
 
@@ -65,6 +66,8 @@ public:
 
     void accept() override;
     void reject() override;
+    // Its opening size: the largest page without scrolling, within the screen.
+    QSize sizeHint() const override;
 
 signals:
     // The settings were changed and accepted.
@@ -87,6 +90,9 @@ private:
     };
 
     void Build();
+    void ArrangeColumns();
+    // The font dialog for a font setting; fills its family and size.
+    void ChooseFont(const std::string& key);
     void Retranslate();
     void ApplyRights();
     void SetControlValue(const Entry& e, const std::string& value);
@@ -107,6 +113,8 @@ private:
     std::vector<Entry> entries_;
     std::vector<Box> boxes_;
     std::vector<SettingsPage> tabPages_;
+    std::vector<QToolButton*> fontButtons_;
+    bool placed_ = false;
 };
 
 } // namespace srw::ui

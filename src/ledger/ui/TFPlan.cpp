@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -16,7 +17,9 @@
 #include "ledger/ChartListing.h"
 #include "ledger/ui/ChartModel.h"
 #include "ledger/ui/ChartRecordPanel.h"
+#include "storage/ui/HelpTopic.h"
 #include "storage/ui/UiText.h"
+#include "storage/ui/WindowFit.h"
 
 namespace srw::ui {
 
@@ -28,6 +31,7 @@ TFPlan::TFPlan(Chart& chart, ChartFile file, Options& options, UserPrompt& promp
                QWidget* parent)
     : QWidget(parent), chart_(chart), file_(std::move(file)), options_(options), prompt_(prompt), clipboard_(clipboard) {
     setObjectName("TFPlan");
+    SetHelpTopic(this, "chart");
     model_ = new ChartModel(chart_, currentView(), this);
     grid_ = new QTableView(this);
     grid_->setObjectName("grid");
@@ -36,13 +40,14 @@ TFPlan::TFPlan(Chart& chart, ChartFile file, Options& options, UserPrompt& promp
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setSectionResizeMode(static_cast<int>(ChartColumn::Name), QHeaderView::Stretch);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     panel_ = new ChartRecordPanel(this);
     panel_->setVersion2(options_.Version() == 2);
 
     auto* menuBar = new QMenuBar(this);
     menu_ = menuBar->addMenu(QString());
     auto* tools = new QToolBar(this);
+    tools_ = tools;
     findText_ = new QLineEdit(this);
     findText_->setObjectName("findText");
 
@@ -70,9 +75,22 @@ TFPlan::TFPlan(Chart& chart, ChartFile file, Options& options, UserPrompt& promp
     tools->addWidget(findText_);
     tools->addAction(findNext_);
 
+    // The grid takes the height; the panel scrolls when the window is small
+    // (tiled windows), so the grid never shrinks to a row or two.
+    panelScroll_ = new QScrollArea(this);
+    panelScroll_->setWidget(panel_);
+    panelScroll_->setWidgetResizable(true);
+    panelScroll_->setFrameShape(QFrame::NoFrame);
+    panelScroll_->setMinimumHeight(80);
+    grid_->setMinimumHeight(grid_->verticalHeader()->defaultSectionSize() * 6);
     auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName("split");
     split->addWidget(grid_);
-    split->addWidget(panel_);
+    split->addWidget(panelScroll_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setCollapsible(0, false);
+    split_ = split;
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addWidget(tools);
@@ -80,6 +98,7 @@ TFPlan::TFPlan(Chart& chart, ChartFile file, Options& options, UserPrompt& promp
 
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrent(); });
     retranslate();
+    fitColumns();
     updateActions();
     if (chart_.AccountCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
     else newRecord();
@@ -94,6 +113,31 @@ QAction* TFPlan::addCommand(const char* name, const QKeySequence& key, void (TFP
     menu_->addAction(a);
     if (slot) connect(a, &QAction::triggered, this, slot);
     return a;
+}
+
+void TFPlan::fitColumns() {
+    const QString amount = QStringLiteral("-999 999 999.99");
+    FitColumns(grid_, {QStringLiteral("000/000"), QString(30, QChar(u'н')), QStringLiteral("розверн.сальдо"),
+                       QStringLiteral("W W"), amount, amount});
+}
+
+QSize TFPlan::sizeHint() const {
+    // The grid in a splitter: its share is added up here (docs/ui.md).
+    const QSize panel = panel_->sizeHint();
+    const int width = std::max({GridWidth(grid_), panel.width() + 24, tools_->sizeHint().width()}) + 12;
+    const int menus = layout()->menuBar() ? layout()->menuBar()->sizeHint().height() : 0;
+    const int height = menus + 40 + GridHeight(grid_, 18) + panel.height() + 24;
+    return {width, height};
+}
+
+void TFPlan::showEvent(QShowEvent* event) {
+    // The panel at its own height, the grid the rest.
+    if (!splitSet_) {
+        splitSet_ = true;
+        const int panel = std::min(panel_->sizeHint().height(), std::max(80, split_->height() / 2));
+        split_->setSizes({std::max(1, split_->height() - panel), panel});
+    }
+    QWidget::showEvent(event);
 }
 
 void TFPlan::retranslate() {

@@ -35,7 +35,10 @@
 class QAction;
 class QLineEdit;
 class QMenu;
+class QScrollArea;
+class QSplitter;
 class QTableView;
+class QToolBar;
 
 namespace srw::ui {
 
@@ -78,10 +81,15 @@ public slots:
     void reread();
     bool checkBalance();
 
+    // The opening size: every column, 18 rows and the panel (docs/ui.md).
+    QSize sizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void fitColumns();
     void retranslate();
     void updateActions();
     void showCurrent();
@@ -104,6 +112,10 @@ private:
     ChartModel* model_;
     QTableView* grid_;
     ChartRecordPanel* panel_;
+    QScrollArea* panelScroll_;
+    QToolBar* tools_;
+    QSplitter* split_;
+    bool splitSet_ = false;
     QLineEdit* findText_;
     QMenu* menu_;
     QAction* new_;

@@ -22,7 +22,9 @@
 #include "reports/ReportSource.h"
 #include "reports/ui/ReportGrid.h"
 #include "reports/ui/OborotModel.h"
+#include "storage/ui/HelpTopic.h"
 #include "storage/ui/UiText.h"
+#include "storage/ui/WindowFit.h"
 
 namespace srw::ui {
 
@@ -103,6 +105,7 @@ TFOborot::TFOborot(const Chart& chart, Options& options, UserPrompt& prompt, Cli
       folder_(std::move(currentFolder)), year_(year) {
     instance_ = this;
     setObjectName("TFOborot");
+    SetHelpTopic(this, "turnover");
 
     auto* tools = new QHBoxLayout;
     groupButtons_ = new QButtonGroup(this);
@@ -237,7 +240,10 @@ TFOborot::TFOborot(const Chart& chart, Options& options, UserPrompt& prompt, Cli
     setPrintGroups(options_.GetInt("BalGrp", 0));
     setAdminMode(false);
     retranslate();
+    fitColumns();
 }
+
+QSize TFOborot::sizeHint() const { return OpeningSize(this, grid_, 25); }
 
 TFOborot::~TFOborot() {
     if (instance_ == this) instance_ = nullptr;
@@ -357,13 +363,11 @@ void TFOborot::updateStatus() {
 }
 
 void TFOborot::fitColumns() {
-    // Widths from a sample of what the columns hold, so that a full code,
-    // a 30-character name and a large amount fit whatever the font.
-    const QFontMetrics fm = grid_->fontMetrics();
-    grid_->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("000/000")) + 12);
-    grid_->setColumnWidth(1, fm.horizontalAdvance(QString(30, QChar(u'н'))) + 8);
-    for (int c = 2; c < OborotSheet::kColumns; ++c)
-        grid_->setColumnWidth(c, std::max(86, fm.horizontalAdvance(QStringLiteral("-999 999 999.99")) + 10));
+    // Widths from a sample of rows, and at least what the columns can hold:
+    // a full code, a 30-character name, a large amount (docs/ui.md).
+    const QString amount = QStringLiteral("-999 999 999.99");
+    FitColumns(grid_, {QStringLiteral("000/000"), QString(30, QChar(u'н')), amount, amount, amount, amount, amount,
+                       amount});
 }
 
 void TFOborot::copyToClipboard() {

@@ -105,6 +105,9 @@ public slots:
     // The account description box of the current row.
     void showInfo();
 
+    // The opening size: every column and 25 rows (docs/ui.md).
+    QSize sizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -17,7 +17,9 @@
 #include "reports/ReportSource.h"
 #include "reports/ui/ReportGrid.h"
 #include "reports/ui/QbalansModel.h"
+#include "storage/ui/HelpTopic.h"
 #include "storage/ui/UiText.h"
+#include "storage/ui/WindowFit.h"
 
 namespace srw::ui {
 
@@ -44,18 +46,10 @@ TFQBalans::TFQBalans(const Chart& chart, Options& options, UserPrompt& prompt, C
     : QWidget(parent), chart_(chart), options_(options), prompt_(prompt), clipboard_(clipboard),
       folder_(std::move(currentFolder)), year_(year), mode_(std::clamp(options.GetInt("BalansMode", 0), 0, 4)) {
     setObjectName("TFQBalans");
+    SetHelpTopic(this, "balance");
     model_ = new QbalansModel(this);
     grid_ = MakeReportGrid(this, model_);
-    const int widths[6] = {40, 140, 86, 40, 140, 86};
-    const QFontMetrics fm = grid_->fontMetrics();
-    // Widths from a sample: a full code, a good part of a name, a large amount.
-    for (int c = 0; c < 6; ++c) {
-        int w = widths[c];
-        if (c % 3 == 0) w = std::max(w, fm.horizontalAdvance(QStringLiteral("000/000")) + 10);
-        if (c % 3 == 1) w = std::max(w, fm.horizontalAdvance(QString(24, QChar(u'н'))));
-        if (c % 3 == 2) w = std::max(w, fm.horizontalAdvance(QStringLiteral("-999 999 999.99")) + 10);
-        grid_->setColumnWidth(c, w);
-    }
+    fitColumns();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
@@ -136,10 +130,20 @@ void TFQBalans::workingPeriodChanged(int year, int month) {
     showMonth(month);
 }
 
+QSize TFQBalans::sizeHint() const { return OpeningSize(this, grid_, 25); }
+
+void TFQBalans::fitColumns() {
+    // A sample of rows, and at least a full code, a 30-character name (the
+    // chart's longest) and a large amount, so that names are not cut.
+    const QString code = QStringLiteral("000/000"), name(30, QChar(u'н')), amount = QStringLiteral("-999 999 999.99");
+    FitColumns(grid_, {code, name, amount, code, name, amount});
+}
+
 void TFQBalans::rebuild() {
     QbalansView view = ReportSource::QbalansViewOf(options_, mode_);
     view.lang = UiLanguage();
     model_->setSheet(std::make_unique<QbalansSheet>(chart_, items_, view));
+    fitColumns();
     setWindowTitle(QString::fromStdString(QbalansSheet::Caption(month_, view.lang)));
 }
 

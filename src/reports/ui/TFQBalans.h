@@ -62,11 +62,15 @@ public slots:
     void print();
     void showInfo();
 
+    // The opening size: every column and 25 rows (docs/ui.md).
+    QSize sizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
+    void fitColumns();
     void retranslate();
     QAction* addCommand(const char* name, const QKeySequence& key);
 

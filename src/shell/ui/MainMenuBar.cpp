@@ -5,32 +5,44 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 
+#include "storage/ui/Icons.h"
 #include "storage/ui/UiText.h"
 
 namespace srw::ui {
 
 namespace {
 
-QIcon ButtonIcon(MenuId id) {
-    QStyle* style = QApplication::style();
+// Icons by meaning (docs/ui.md), from the program's one icon theme.
+const char* IconName(MenuId id) {
     switch (id) {
-    case MenuId::Operations: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case MenuId::Documents: return style->standardIcon(QStyle::SP_FileIcon);
-    case MenuId::Turnover: return style->standardIcon(QStyle::SP_FileDialogListView);
-    case MenuId::BalanceAudit: return style->standardIcon(QStyle::SP_FileDialogInfoView);
-    case MenuId::JournalSetup: return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    case MenuId::TransactionDirectory: return style->standardIcon(QStyle::SP_DirLinkIcon);
-    case MenuId::ChartOfAccounts: return style->standardIcon(QStyle::SP_DirIcon);
-    case MenuId::Directories: return style->standardIcon(QStyle::SP_DirOpenIcon);
-    case MenuId::Print: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case MenuId::Copy: return style->standardIcon(QStyle::SP_FileLinkIcon);
-    case MenuId::RecalculateReports: return style->standardIcon(QStyle::SP_BrowserReload);
-    case MenuId::Settings: return style->standardIcon(QStyle::SP_FileDialogInfoView);
-    default: return {};
+    case MenuId::Operations: return "view-pim-journal";
+    case MenuId::Documents: return "document-multiple";
+    case MenuId::Turnover: return "view-financial-list";
+    case MenuId::BalanceAudit: return "view-financial-budget";
+    case MenuId::JournalSetup: return "view-calendar-journal";
+    case MenuId::TransactionDirectory: return "view-list-tree";
+    case MenuId::ChartOfAccounts: return "view-financial-account";
+    case MenuId::Directories: return "x-office-address-book";
+    case MenuId::Print: return "document-print";
+    case MenuId::Copy: return "edit-copy";
+    case MenuId::RecalculateReports: return "view-refresh";
+    case MenuId::Settings: return "configure";
+    case MenuId::HelpContents: return "help-contents";
+    case MenuId::Calculator: return "accessories-calculator";
+    case MenuId::Calendar: return "view-calendar";
+    case MenuId::Editor: return "accessories-text-editor";
+    case MenuId::Exit: return "application-exit";
+    case MenuId::About: return "help-about";
+    case MenuId::Recalculate: return "view-refresh";
+    default: return nullptr;
     }
+}
+
+QIcon ButtonIcon(MenuId id) {
+    const char* name = IconName(id);
+    return name ? Icon(name) : QIcon();
 }
 
 QString Caption(const MenuEntry& e) { return T(e.uk, e.ru); }
@@ -53,6 +65,7 @@ MainMenuBar::MainMenuBar(QMainWindow* window, QToolBar* toolBar) : QObject(windo
         }
         case MenuKind::Command:
             action = parentMenu ? parentMenu->addAction(Caption(e)) : window->menuBar()->addAction(Caption(e));
+            action->setIcon(ButtonIcon(e.id));
             connect(action, &QAction::triggered, this, [this, id = e.id] { emit command(id); });
             break;
         }

@@ -1,6 +1,5 @@
 #include "shell/ui/ShellDialogs.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,7 +11,6 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "ledger/Options.h"
@@ -92,6 +90,8 @@ void ShowDeveloperBox(QWidget* parent, Session& session, const Options* options)
     QPushButton* admin = nullptr;
     if (!session.rights.administrator())
         admin = box.addButton(T("режим адміністратора...", "режим администратора..."), QMessageBox::ActionRole);
+    // With a second button a message box has no escape button of its own.
+    box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     if (!admin || box.clickedButton() != admin) return;
     if (!options || !options->HasAdminPassword()) {
@@ -130,18 +130,6 @@ void ShowUserInfoBox(QWidget* parent, const Session& session, const Options* opt
             text += T("стандартна", "стандартная");
     }
     Tell(parent, QMessageBox::Information, text);
-}
-
-void OpenHelpFile(QWidget* parent, const Options* options, const std::string& currentFolder) {
-    const std::string folder = Options::ResolveFolder(options ? options->HelpFolder() : "DOC\\", currentFolder);
-    const std::filesystem::path file = FindFileNoCase(folder, "srw.htm");
-    if (file.empty()) {
-        Tell(parent, QMessageBox::Warning,
-             T("Не знайдено файл довідки ", "Не найден файл справки ") +
-                 QString::fromStdString((std::filesystem::path(folder) / "srw.htm").string()));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
 void RunInternetClient(QWidget* parent) {

@@ -31,8 +31,6 @@ void ShowAboutBox(QWidget* parent);
 // administrator password of the settings.
 void ShowDeveloperBox(QWidget* parent, Session& session, const Options* options);
 void ShowUserInfoBox(QWidget* parent, const Session& session, const Options* options);
-// "srw.htm" of the help folder, opened with the desktop's browser.
-void OpenHelpFile(QWidget* parent, const Options* options, const std::string& currentFolder);
 // Starts "SRWINET.EXE" of the current folder.
 void RunInternetClient(QWidget* parent);
 

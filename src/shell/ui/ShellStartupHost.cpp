@@ -36,9 +36,12 @@ Result ShellStartupHost::ReadSettings(StartupSettings& out) {
 }
 
 Result ShellStartupHost::PrepareDataFolder() {
-    // A first run in a folder leaves a session file behind at once, so the
-    // folder is recognisably a data folder even if the program is killed.
-    if (FindFileNoCase(folder_, kSessionFileName).empty() || passwordConverted_) return options_.Save(folder_);
+    // The start writes nothing into the data folder: a first run's session
+    // file is written when the program ends (the settings turn "запомнить
+    // установки" on when there was none). Only an old reversibly stored
+    // password is replaced by its hash at once, so that it does not stay
+    // on disk.
+    if (passwordConverted_) return options_.Save(folder_);
     return Result::Ok();
 }
 
@@ -48,11 +51,15 @@ bool ShellStartupHost::AskWorkstationPassword() {
 }
 
 void ShellStartupHost::PeriodChanged(const WorkingPeriod&) {
+    periodGiven_ = true;
     if (window_) window_->syncPeriod();
 }
 
 void ShellStartupHost::OpenStartupWindows() {
     if (!window_) return;
+    // A year named on the command line is taken as it is; otherwise the
+    // clock's year, or the latest year with a chart when it has none.
+    if (!periodGiven_) window_->chooseStartYear();
     // The windows of the setting "Загружать при запуске программы" (chart,
     // balance, turnover balance, operations journal, ...) belong to later
     // pieces of work. The daily note of the calendar folder is ours.

@@ -42,6 +42,7 @@ private:
     std::unique_ptr<FileWorkLog> log_;
     std::string loadStatus_;
     bool passwordConverted_ = false;
+    bool periodGiven_ = false;  // the command line set the working period
 };
 
 } // namespace srw::ui

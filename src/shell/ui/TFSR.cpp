@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 
 #include "balances/AnRests.h"
@@ -26,6 +27,7 @@
 #include "ledger/Options.h"
 #include "ledger/ui/TFPlan.h"
 #include "shell/Recalculator.h"
+#include "shell/StartYear.h"
 #include "shell/Startup.h"
 #include "shell/FileWorkLog.h"
 #include "shell/ui/BullsCowsPanel.h"
@@ -43,7 +45,11 @@
 #include "shell/ui/TFTE.h"
 #include "shell/ui/TMonthBox.h"
 #include "storage/common/UserPrompt.h"
+#include "shell/ui/TFHelp.h"
+#include "storage/ui/HelpTopic.h"
 #include "storage/ui/UiText.h"
+#include "storage/ui/WindowPlace.h"
+#include "storage/common/Dates.h"
 #include "templates/RepCalendar.h"
 #include "templates/ui/TFCalc.h"
 
@@ -52,6 +58,7 @@ namespace srw::ui {
 TFSR::TFSR(Session& session, Options* options, std::string currentFolder, QWidget* parent)
     : QMainWindow(parent), session_(session), options_(options), folder_(std::move(currentFolder)) {
     setObjectName(QStringLiteral("TFSR"));
+    SetHelpTopic(this, kHelpIndexTopic);
     prompt_ = std::make_unique<QtPrompt>(this);
 
     mdi_ = new QMdiArea(this);
@@ -65,7 +72,8 @@ TFSR::TFSR(Session& session, Options* options, std::string currentFolder, QWidge
     toolBar_ = addToolBar(QString());
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setMovable(false);
-    toolBar_->setIconSize(QSize(25, 25));
+    // Buttons of 25 pixels hold the theme's 22-pixel icons without scaling them.
+    toolBar_->setIconSize(QSize(22, 22));
     menus_ = new MainMenuBar(this, toolBar_);
     connect(menus_, &MainMenuBar::command, this, &TFSR::Command);
     BuildToolBar();
@@ -106,8 +114,10 @@ void TFSR::LoadChart() {
     // Loaded quietly: a folder without a chart is an ordinary first start,
     // and the chart window lets the user make one.
     ScriptedPrompt quiet;
+    // Only read: a year without a chart file keeps having none, and an
+    // older chart is converted when the chart is first saved.
     ChartFile file(transactionsFolder(), session_.period.year());
-    file.Load(*chart_, options_->GetBool("OldPlan"), quiet, UiLanguage());
+    file.Load(*chart_, options_->GetBool("OldPlan"), quiet, UiLanguage(), false);
     UpdateCommands();
 }
 
@@ -218,6 +228,7 @@ void TFSR::applySettings() {
         const int size = options_->GetInt("Main_fontPSz", 8);
         if (!family.isEmpty() && QFontDatabase::hasFamily(family) && size >= 6 && size <= 72)
             setFont(QFont(family, size));
+        SetPlacementRules({options_->GetBool("SaveWinPos"), options_->GetBool("Main_FullScreen")});
     }
     UpdateCaption();
     UpdateCommands();
@@ -283,6 +294,8 @@ QMdiSubWindow* TFSR::addChild(QWidget* child) {
     QMdiSubWindow* frame = mdi_->addSubWindow(child);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     child->show();
+    // Its remembered geometry, or the size its columns need (docs/ui.md).
+    PlaceWindow(child);
     mdi_->setActiveSubWindow(frame);
     return frame;
 }
@@ -325,6 +338,26 @@ void TFSR::syncPeriod() {
     if (chartYear_ != session_.period.year()) LoadChart();
     FillYearBox();
     monthBox_->setMonth(session_.period.month());
+}
+
+void TFSR::chooseStartYear() {
+    const int clockYear = session_.period.year();
+    const StartYear start = ChooseStartYear(transactionsFolder(), clockYear, session_.period.month());
+    startYearText_ = QString::fromStdString(StartYearText(start, clockYear, session_.lang));
+    if (start.reason == StartYear::Reason::LatestWithChart) {
+        session_.period.setYear(start.year);
+        session_.period.setMonth(start.month);
+    }
+    syncPeriod();
+    if (!startYearText_.isEmpty()) status_->ShowStatus(startYearText_.toStdString());
+    if (start.reason == StartYear::Reason::NoChart) {
+        // Offered once the window is on the screen.
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible()) return;
+            yearBox_->setFocus();
+            yearBox_->showPopup();
+        });
+    }
 }
 
 void TFSR::NotifyPeriod() {
@@ -378,7 +411,7 @@ void TFSR::Command(MenuId id) {
         UpdateCommands();
         break;
     case MenuId::UserInfo: ShowUserInfoBox(this, session_, options_); break;
-    case MenuId::HelpContents: OpenHelpFile(this, options_, folder_); break;
+    case MenuId::HelpContents: ShowHelp(QString::fromLatin1(kHelpIndexTopic)); break;
     case MenuId::Internet: RunInternetClient(this); break;
     case MenuId::ChangePassword:
         if (options_) ChangeWorkstationPassword(this, *options_);
@@ -465,8 +498,15 @@ void TFSR::OpenCalendar() {
 
 void TFSR::RecalculateLedger() {
     const int month = session_.period.month();
+    status_->ClearAbort();
     Result r = RecalculateMonths(session_, RegisteredRecalculator(), month, month, *status_);
+    // The recalculation window showed the progress; the end is said in words.
     if (!r) prompt_->Message(MessageKind::Error, r.message());
+    else
+        prompt_->Message(MessageKind::Info,
+                         std::string(Pick(session_.lang, "Перерахунок Головної Книги за ", "Пересчет Главной Книги за ")) +
+                             MonthName(month, session_.lang, false) + " " + std::to_string(session_.period.year()) +
+                             std::string(Pick(session_.lang, " р. виконано", " г. выполнен")));
     for (QMdiSubWindow* w : mdi_->subWindowList())
         if (auto* report = ReportOf(w->widget())) report->reread();
 }

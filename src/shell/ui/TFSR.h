@@ -71,6 +71,13 @@ public:
     void setWorkingMonth(int month);
     // The period was set from outside (the command line): follow it.
     void syncPeriod();
+    // At start-up, when the command line named no year: the clock's year
+    // when it has a chart, else the latest year that has one, said in the
+    // status line; with no chart in any year the year box is offered
+    // (StartYear.h). Reads, writes nothing.
+    void chooseStartYear();
+    // What the start said about the year (empty when nothing was to say).
+    const QString& startYearText() const { return startYearText_; }
 
     // Lines of the quick-account selector; it is hidden when empty.
     void setQuickAccounts(const QStringList& lines);
@@ -156,6 +163,7 @@ private:
     // is hidden, when the menu item cannot answer them.
     QAction* whoIsWorkingKeys_ = nullptr;
     bool closing_ = false;
+    QString startYearText_;
 };
 
 } // namespace srw::ui

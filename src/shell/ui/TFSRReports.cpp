@@ -24,8 +24,12 @@ namespace srw::ui {
 
 void TFSR::OpenTurnover() {
     if (!options_) return;
-    if (TFOborot* existing = TFOborot::Existing()) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(existing->parentWidget())) mdi_->setActiveSubWindow(frame);
+    // A window whose frame was closed is on its way out (deleted later):
+    // a new one is made rather than the closing one shown again.
+    TFOborot* existing = TFOborot::Existing();
+    auto* existingFrame = existing ? qobject_cast<QMdiSubWindow*>(existing->parentWidget()) : nullptr;
+    if (existing && existingFrame && mdi_->subWindowList().contains(existingFrame)) {
+        mdi_->setActiveSubWindow(existingFrame);
         existing->showMonth(session_.period.month());
         return;
     }
@@ -40,6 +44,9 @@ void TFSR::OpenTurnover() {
 void TFSR::OpenBalance(int mode) {
     if (!options_) return;
     auto* window = qobject_cast<TFQBalans*>(balanceWindow_.data());
+    // As for the turnover sheet: a closed window is not shown again.
+    if (window && !mdi_->subWindowList().contains(qobject_cast<QMdiSubWindow*>(window->parentWidget())))
+        window = nullptr;
     if (!window) {
         if (chartYear_ != session_.period.year()) LoadChart();
         window = new TFQBalans(*chart_, *options_, *prompt_, *clipboard_, folder_, session_.period.year());

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -84,7 +85,12 @@ void Apply(QWidget* window, QSize opening) {
     if (!opening.isValid()) opening = window->sizeHint();
     // The frame adds its title and borders around the window.
     QSize frameSize = opening;
-    if (frame != window) frameSize += frame->sizeHint() - window->sizeHint();
+    if (frame != window) {
+        const QStyle* style = frame->style();
+        const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+        const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+        frameSize += (frame->sizeHint() - window->sizeHint()).expandedTo(QSize(2 * border, title + 2 * border));
+    }
 
     StoredPlace stored;
     const bool remembered = !window->objectName().isEmpty() && StoredWindowPlace(window->objectName(), stored);

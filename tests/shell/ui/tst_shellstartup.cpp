@@ -40,12 +40,19 @@ private slots:
         QVERIFY(err.str().find("stopsrw!.$$$") != std::string::npos);
     }
 
-    void firstRunCreatesTheSessionFileAndLogsTheStart() {
+    void firstRunLogsTheStartAndLeavesTheSessionFileToTheEnd() {
         QTemporaryDir dir;
         std::ostringstream err;
-        StartupOutcome out = Run(dir.path(), {"/Q"}, err);
+        Options options;
+        Session session;
+        ui::ShellStartupHost host(options, session, dir.path().toStdString(), nullptr);
+        BatchPrompt prompt(err);
+        NullStatusSink status;
+        StartupOutcome out = Startup(host, prompt, status).Run(ParseCommandLine({"/Q"}), session);
         QCOMPARE(out.exitCode, kExitOk);
-        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("SRW.SES"))));
+        // The start writes no session file; the settings ask for one at exit.
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("SRW.SES"))));
+        QVERIFY(options.SaveOnExit());
         QFile log(dir.filePath(QStringLiteral("SRW.LOG")));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QByteArray bytes = log.readAll();

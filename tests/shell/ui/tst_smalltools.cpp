@@ -1,10 +1,15 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include "shell/Session.h"
+#include "shell/ui/ShellDialogs.h"
 
 #include <fstream>
 #include <iterator>
@@ -42,6 +47,25 @@ class TestSmallTools : public QObject {
 
 private slots:
     void initTestCase() { SetUiLanguage(Lang::Ukrainian); }
+
+    // The maker's box has a second button (administrator mode); Esc still
+    // closes it, and asks for nothing.
+    void developerBoxClosesOnEscape() {
+        Session session;
+        int boxes = 0;
+        QTimer esc;
+        connect(&esc, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++boxes;
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        esc.start(30);
+        ShowDeveloperBox(nullptr, session, nullptr);
+        esc.stop();
+        QCOMPARE(boxes, 1);
+        QVERIFY(!session.rights.administrator());
+    }
 
     void editorKeepsWindows1251AndCrLf() {
         QTemporaryDir dir;

@@ -16,12 +16,15 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "reports/print/PrintJob.h"
 #include "reports/print/ui/PageRenderer.h"
+#include "storage/ui/HelpTopic.h"
 #include "storage/ui/UiText.h"
+#include "storage/ui/WindowPlace.h"
 
 namespace srw::ui {
 
@@ -119,12 +122,17 @@ TFPRN::TFPRN(PageModel model, PrintSettings settings, Report report, const FontM
     layout->addWidget(message_);
     layout->addWidget(memo_, 1);
     layout->addWidget(sb_, 1);
-    resize(900, 700);
+    SetHelpTopic(this, "preview");
 
     pfrom_->setText("1");
     pto_->setText(QString::number(model_.PageCount()));
     retranslate();
     refresh();
+    // Opens as wide as the page (or the tool bar) and as tall as the
+    // screen allows, unless a place was remembered (docs/ui.md).
+    const int width = std::max(img_->width() + sb_->verticalScrollBar()->sizeHint().width() + 40,
+                               tools->sizeHint().width() + 20);
+    PlaceWindow(this, QSize(width, img_->height() + tools->sizeHint().height() + menuBar->sizeHint().height() + 60));
 }
 
 TFPRN::~TFPRN() = default;
