@@ -53,6 +53,7 @@
 #include "reports/print/PrintJob.h"
 #include "reports/print/PrintSettings.h"
 #include "reports/print/ui/QtFontMetricsSource.h"
+#include "reports/print/ui/RunPrintJob.h"
 #include "reports/print/ui/TFPRN.h"
 #include "reports/ui/TFOborot.h"
 #include "reports/ui/TFQBalans.h"
@@ -249,7 +250,7 @@ void CloseChildren(TFSR& main) {
 
 // The preview of a report window, made as the print command makes it, shown
 // without waiting for the person.
-std::unique_ptr<srw::ui::TFPRN> Preview(QWidget* owner, const srw::Options& options, const srw::PrintRoutine& routine) {
+std::unique_ptr<srw::ui::TFPRN> Preview(QWidget* owner, const srw::Options& options, const srw::ui::PrintRoutine& routine) {
     static const srw::ui::QtFontMetricsSource metrics;
     const srw::PrintSettings settings = srw::LoadPrintSettings(options);
     srw::PageModel model = srw::Render("", routine, settings, metrics);
@@ -307,7 +308,7 @@ const WindowCase kWindows[] = {
          p.main->action(srw::MenuId::Turnover)->trigger();
          auto* sheet = qobject_cast<srw::ui::TFOborot*>(ActiveChild(*p.main));
          if (!sheet) return nullptr;
-         sheet->setPrintHost([&p, &extra, sheet](const srw::PrintRoutine& routine) {
+         sheet->setPrintHost([&p, &extra, sheet](const srw::ui::PrintRoutine& routine) {
              extra = Preview(sheet, p.options, routine);
          });
          sheet->print();
