@@ -11,7 +11,8 @@
 //       text / pdf: the printout of the sheet.
 //   report balance --year Y --month M [--mode 0-4] [--format tsv|text|pdf] [--out FILE]
 //
-// --landscape turns the sheet for this printout only.
+// --landscape turns the sheet for this printout only. Text and TSV are
+// UTF-8 unless --encoding asks for the DOS page or Windows-1251.
 //       the balance sheet at the end of the month, by the setting BalansMode
 //       unless --mode names another kind.
 
@@ -34,6 +35,7 @@
 #include "reports/print/PrintJob.h"
 #include "reports/print/PrintSettings.h"
 #include "storage/PathResolver.h"
+#include "storage/common/CodePage.h"
 
 #ifdef SRW_CLI_PDF
 #include <QGuiApplication>
@@ -87,8 +89,14 @@ int OpenBooks(Books& b, int year, int month, Context& ctx) {
     return kExitOk;
 }
 
-// Writes `text` to --out or stdout.
-int Emit(const std::string& text, const std::optional<std::string>& out, Context& ctx) {
+// --encoding (utf8 by default); nullopt when it names no code page.
+std::optional<TextCodePage> EncodingOf(const Args& a) { return TextCodePageNamed(a.value("encoding").value_or("utf8")); }
+
+// Writes `utf8` to --out or stdout in the code page of --encoding.
+int Emit(const std::string& utf8, const Args& a, Context& ctx) {
+    const TextCodePage page = EncodingOf(a).value_or(TextCodePage::Utf8);
+    const std::string text = page == TextCodePage::Dos ? Utf8ToDos(utf8) : page == TextCodePage::Windows ? Utf8ToWin1251(utf8) : utf8;
+    const std::optional<std::string> out = a.value("out");
     if (!out) {
         ctx.out << text;
         return kExitOk;
@@ -111,7 +119,7 @@ int PrintOut(const std::string& format, const std::function<void(PrintSink&)>& r
     // for this run stays with it and never reaches the session file.
     PrintSettings settings = LoadPrintSettings(b.options);
     if (a.has("landscape")) settings.landscape = true;
-    if (format == "text") return Emit(RenderText(routine, settings), out, ctx);
+    if (format == "text") return Emit(RenderText(routine, settings), a, ctx);
 #ifdef SRW_CLI_PDF
     if (!out) {
         ctx.err << "srwcli report: --format pdf needs --out FILE\n";
@@ -161,7 +169,7 @@ int Raw(const Books& b, int month, Context& ctx) {
 }
 
 int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& self) {
-    Args a(args, {"year", "month", "period", "group", "format", "out"}, {"landscape"});
+    Args a(args, {"year", "month", "period", "group", "format", "out", "encoding"}, {"landscape"});
     const auto year = a.integer("year", 1900, 2099);
     const auto month = a.integer("month", 1, 12);
     const auto group = a.has("group") ? a.integer("group", 0, OborotSheet::kMaxGrouping) : std::optional<int>(0);
@@ -170,6 +178,7 @@ int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& 
     if (!year || !month) return UsageError(ctx, self, "--year and --month are required");
     const std::string format = a.value("format").value_or("raw");
     if (!KnownFormat(format, true)) return UsageError(ctx, self, "unknown format '" + format + "'");
+    if (!EncodingOf(a)) return UsageError(ctx, self, "--encoding is utf8, dos or win");
     PeriodKind kind = PeriodKind::Month;
     if (a.has("period") && !OborotPeriod::ParseKind(*a.value("period"), kind))
         return UsageError(ctx, self, "unknown period '" + *a.value("period") + "'");
@@ -195,7 +204,7 @@ int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& 
             for (double v : r.sums) text += "\t" + TsvNumber(v);
             text += "\n";
         }
-        return Emit(text, a.value("out"), ctx);
+        return Emit(text, a, ctx);
     }
     OborotPrintSetup setup;
     setup.organisation = b.options.OrgName();
@@ -206,7 +215,7 @@ int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& 
 }
 
 int Balance(const std::vector<std::string>& args, Context& ctx, const Command& self) {
-    Args a(args, {"year", "month", "mode", "format", "out"}, {"landscape"});
+    Args a(args, {"year", "month", "mode", "format", "out", "encoding"}, {"landscape"});
     const auto year = a.integer("year", 1900, 2099);
     const auto month = a.integer("month", 1, 12);
     const auto mode = a.has("mode") ? a.integer("mode", 0, 4) : std::optional<int>();
@@ -215,6 +224,7 @@ int Balance(const std::vector<std::string>& args, Context& ctx, const Command& s
     if (!year || !month) return UsageError(ctx, self, "--year and --month are required");
     const std::string format = a.value("format").value_or("tsv");
     if (!KnownFormat(format, false)) return UsageError(ctx, self, "unknown format '" + format + "'");
+    if (!EncodingOf(a)) return UsageError(ctx, self, "--encoding is utf8, dos or win");
 
     Books b;
     if (const int rc = OpenBooks(b, *year, *month, ctx); rc != kExitOk) return rc;
@@ -240,7 +250,7 @@ int Balance(const std::vector<std::string>& args, Context& ctx, const Command& s
             }
             text += "\n";
         }
-        return Emit(text, a.value("out"), ctx);
+        return Emit(text, a, ctx);
     }
     QbalansPrintSetup setup;
     setup.organisation = b.options.OrgName();
@@ -273,8 +283,8 @@ int RunReport(const std::vector<std::string>& args, Context& ctx) {
 
 SRW_CLI_COMMAND(report, "report",
                 "turnover --year Y --month M [--period month|quarter|year|fromquarter] [--group N] "
-                "[--format raw|tsv|text|pdf] [--out FILE] [--landscape] | balance --year Y --month M "
-                "[--mode 0-4] [--format tsv|text|pdf] [--out FILE] [--landscape]",
+                "[--format raw|tsv|text|pdf] [--out FILE] [--encoding utf8|dos|win] [--landscape] | balance --year Y "
+                "--month M [--mode 0-4] [--format tsv|text|pdf] [--out FILE] [--encoding utf8|dos|win] [--landscape]",
                 "ledger reports: the turnover balance sheet and the balance sheet", RunReport);
 
 } // namespace srw::cli

@@ -5,7 +5,9 @@
 // picked in the printer dialog, say) changes that copy only and never the
 // workstation's settings.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "storage/common/Lang.h"
 
@@ -14,6 +16,9 @@ namespace srw {
 class Options;
 
 enum class PrintOutput { Graphic = 0, Device = 1, File = 2 };
+
+// Code page of the bytes of text output.
+enum class TextCodePage { Dos, Windows, Utf8 };
 
 struct PrintSettings {
     PrintOutput output = PrintOutput::Graphic;  // PrVid
@@ -32,7 +37,9 @@ struct PrintSettings {
     double topMarginMm = 5;          // PrTopShft
 
     // Text output.
-    bool dosCodePage = true;         // prnOEM 0: DOS page, 1: Windows-1251
+    // prnOEM 0: the DOS page, 1: Windows-1251; UTF-8 only where a caller
+    // asks for it (srwcli writes UTF-8 files unless told otherwise).
+    TextCodePage codePage = TextCodePage::Dos;
     int linesPerSheet = 60;          // PrDosNPage; 0 when unlimited
     bool endlessPaper = false;       // PrDosRulon
     bool askEachSheet = false;       // PrDosPgEnd
@@ -68,6 +75,10 @@ struct PrintSettings {
 // 112, text left margin 0, lines per sheet unlimited, text top margin 0,
 // scale 100 %, character set 1).
 PrintSettings LoadPrintSettings(const Options& options);
+
+// "utf8", "dos" or "win" (the names srwcli's --encoding takes); nullopt
+// for anything else.
+std::optional<TextCodePage> TextCodePageNamed(std::string_view name);
 
 // "#27#15" -> the bytes 27, 15. Anything that is not "#" + decimal code
 // (0..255) is skipped.

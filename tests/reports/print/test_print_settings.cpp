@@ -24,7 +24,7 @@ TEST(PrintSettings, DefaultsOfTheSettingsDialog) {
     EXPECT_EQ(s.deviceName, "PRN");
     EXPECT_EQ(s.scalePercent, 100);
     EXPECT_DOUBLE_EQ(s.FontPoints(), 8);
-    EXPECT_TRUE(s.dosCodePage);
+    EXPECT_EQ(s.codePage, TextCodePage::Dos);
 }
 
 TEST(PrintSettings, UnreadableValuesTakeTheFallbacks) {
