@@ -42,6 +42,7 @@ PrintSettings LoadPrintSettings(const Options& o) {
     s.a3 = o.GetInt("PrPageSize", 0) == 1;
     s.landscape = o.GetInt("PrOrient", 0) == 1;
     s.stamp = o.GetBool("PrStamp");
+    s.wide = static_cast<WideReport>(std::clamp(o.GetInt("PrWide", 1), 0, 2));
     s.lang = o.Language();
 
     const std::string font = o.Get("PrFntName");
