@@ -90,12 +90,16 @@ int OpenBooks(Books& b, int year, int month, Context& ctx) {
 }
 
 // --encoding (utf8 by default); nullopt when it names no code page.
-std::optional<TextCodePage> EncodingOf(const Args& a) { return TextCodePageNamed(a.value("encoding").value_or("utf8")); }
+std::optional<TextCodePage> EncodingOf(const Args& a) {
+    return TextCodePageNamed(a.value("encoding").value_or("utf8"));
+}
 
 // Writes `utf8` to --out or stdout in the code page of --encoding.
 int Emit(const std::string& utf8, const Args& a, Context& ctx) {
     const TextCodePage page = EncodingOf(a).value_or(TextCodePage::Utf8);
-    const std::string text = page == TextCodePage::Dos ? Utf8ToDos(utf8) : page == TextCodePage::Windows ? Utf8ToWin1251(utf8) : utf8;
+    const std::string text = page == TextCodePage::Dos       ? Utf8ToDos(utf8)
+                             : page == TextCodePage::Windows ? Utf8ToWin1251(utf8)
+                                                             : utf8;
     const std::optional<std::string> out = a.value("out");
     if (!out) {
         ctx.out << text;

@@ -193,7 +193,10 @@ private slots:
 
         for (int c = 0; c < OborotSheet::kColumns; ++c) f.window->grid()->setColumnWidth(c, 40 + 60 * c);
         QFont big = f.window->font();
-        big.setPointSize(big.pointSize() * 2);
+        if (big.pointSize() > 0)
+            big.setPointSize(big.pointSize() * 2);
+        else
+            big.setPixelSize(big.pixelSize() * 2);
         f.window->setFont(big);
         f.action("N5")->trigger();
         RecordingSink second;
