@@ -11,7 +11,8 @@
 //       text / pdf: the printout of the sheet.
 //   report balance --year Y --month M [--mode 0-4] [--format tsv|text|pdf] [--out FILE]
 //
-// --landscape turns the sheet for this printout only.
+// --landscape turns the sheet for this printout only. Text and TSV are
+// UTF-8 unless --encoding asks for the DOS page or Windows-1251.
 //       the balance sheet at the end of the month, by the setting BalansMode
 //       unless --mode names another kind.
 
@@ -34,6 +35,7 @@
 #include "reports/print/PrintJob.h"
 #include "reports/print/PrintSettings.h"
 #include "storage/PathResolver.h"
+#include "storage/common/CodePage.h"
 
 #ifdef SRW_CLI_PDF
 #include <QGuiApplication>
@@ -87,8 +89,18 @@ int OpenBooks(Books& b, int year, int month, Context& ctx) {
     return kExitOk;
 }
 
-// Writes `text` to --out or stdout.
-int Emit(const std::string& text, const std::optional<std::string>& out, Context& ctx) {
+// --encoding (utf8 by default); nullopt when it names no code page.
+std::optional<TextCodePage> EncodingOf(const Args& a) {
+    return TextCodePageNamed(a.value("encoding").value_or("utf8"));
+}
+
+// Writes `utf8` to --out or stdout in the code page of --encoding.
+int Emit(const std::string& utf8, const Args& a, Context& ctx) {
+    const TextCodePage page = EncodingOf(a).value_or(TextCodePage::Utf8);
+    const std::string text = page == TextCodePage::Dos       ? Utf8ToDos(utf8)
+                             : page == TextCodePage::Windows ? Utf8ToWin1251(utf8)
+                                                             : utf8;
+    const std::optional<std::string> out = a.value("out");
     if (!out) {
         ctx.out << text;
         return kExitOk;
@@ -111,7 +123,7 @@ int PrintOut(const std::string& format, const std::function<void(PrintSink&)>& r
     // for this run stays with it and never reaches the session file.
     PrintSettings settings = LoadPrintSettings(b.options);
     if (a.has("landscape")) settings.landscape = true;
-    if (format == "text") return Emit(RenderText(routine, settings), out, ctx);
+    if (format == "text") return Emit(RenderText(routine, settings), a, ctx);
 #ifdef SRW_CLI_PDF
     if (!out) {
         ctx.err << "srwcli report: --format pdf needs --out FILE\n";
@@ -161,7 +173,7 @@ int Raw(const Books& b, int month, Context& ctx) {
 }
 
 int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& self) {
-    Args a(args, {"year", "month", "period", "group", "format", "out"}, {"landscape"});
+    Args a(args, {"year", "month", "period", "group", "format", "out", "encoding"}, {"landscape"});
     const auto year = a.integer("year", 1900, 2099);
     const auto month = a.integer("month", 1, 12);
     const auto group = a.has("group") ? a.integer("group", 0, OborotSheet::kMaxGrouping) : std::optional<int>(0);
@@ -170,6 +182,7 @@ int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& 
     if (!year || !month) return UsageError(ctx, self, "--year and --month are required");
     const std::string format = a.value("format").value_or("raw");
     if (!KnownFormat(format, true)) return UsageError(ctx, self, "unknown format '" + format + "'");
+    if (!EncodingOf(a)) return UsageError(ctx, self, "--encoding is utf8, dos or win");
     PeriodKind kind = PeriodKind::Month;
     if (a.has("period") && !OborotPeriod::ParseKind(*a.value("period"), kind))
         return UsageError(ctx, self, "unknown period '" + *a.value("period") + "'");
@@ -195,7 +208,7 @@ int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& 
             for (double v : r.sums) text += "\t" + TsvNumber(v);
             text += "\n";
         }
-        return Emit(text, a.value("out"), ctx);
+        return Emit(text, a, ctx);
     }
     OborotPrintSetup setup;
     setup.organisation = b.options.OrgName();
@@ -206,7 +219,7 @@ int Turnover(const std::vector<std::string>& args, Context& ctx, const Command& 
 }
 
 int Balance(const std::vector<std::string>& args, Context& ctx, const Command& self) {
-    Args a(args, {"year", "month", "mode", "format", "out"}, {"landscape"});
+    Args a(args, {"year", "month", "mode", "format", "out", "encoding"}, {"landscape"});
     const auto year = a.integer("year", 1900, 2099);
     const auto month = a.integer("month", 1, 12);
     const auto mode = a.has("mode") ? a.integer("mode", 0, 4) : std::optional<int>();
@@ -215,6 +228,7 @@ int Balance(const std::vector<std::string>& args, Context& ctx, const Command& s
     if (!year || !month) return UsageError(ctx, self, "--year and --month are required");
     const std::string format = a.value("format").value_or("tsv");
     if (!KnownFormat(format, false)) return UsageError(ctx, self, "unknown format '" + format + "'");
+    if (!EncodingOf(a)) return UsageError(ctx, self, "--encoding is utf8, dos or win");
 
     Books b;
     if (const int rc = OpenBooks(b, *year, *month, ctx); rc != kExitOk) return rc;
@@ -240,7 +254,7 @@ int Balance(const std::vector<std::string>& args, Context& ctx, const Command& s
             }
             text += "\n";
         }
-        return Emit(text, a.value("out"), ctx);
+        return Emit(text, a, ctx);
     }
     QbalansPrintSetup setup;
     setup.organisation = b.options.OrgName();
@@ -273,28 +287,52 @@ int RunReport(const std::vector<std::string>& args, Context& ctx) {
 
 SRW_CLI_COMMAND(report, "report",
                 "turnover --year Y --month M [--period month|quarter|year|fromquarter] [--group N] "
-                "[--format raw|tsv|text|pdf] [--out FILE] [--landscape] | balance --year Y --month M "
-                "[--mode 0-4] [--format tsv|text|pdf] [--out FILE] [--landscape]",
+                "[--format raw|tsv|text|pdf] [--out FILE] [--encoding utf8|dos|win] [--landscape] | balance --year Y "
+                "--month M [--mode 0-4] [--format tsv|text|pdf] [--out FILE] [--encoding utf8|dos|win] [--landscape]",
                 "ledger reports: the turnover balance sheet and the balance sheet", RunReport,
-                "turnover   the turnover balance sheet of month M:\n"
-                "  --period month|quarter|year|fromquarter  the month alone, its quarter, the\n"
-                "             year up to it, or from the start of its quarter\n"
-                "  --group N  group by the first N characters of the account (1-3), or of the\n"
-                "             sub-account (4, 5)\n"
-                "  --format raw (default): every chart row with its type, summary flag and\n"
-                "             the six figures of file A; tsv: the sheet as the window shows it,\n"
-                "             with the total row; text or pdf: the printout\n"
-                "balance    the balance sheet at the end of month M:\n"
-                "  --mode 0-4 by account type (accounts, sub-accounts) or by the balance\n"
-                "             sections (sections, with accounts, with sub-accounts); the\n"
-                "             setting BalansMode by default\n"
-                "  --format tsv (default), text or pdf\n"
-                "\n"
-                "--out FILE    write there instead of stdout (pdf needs it)\n"
-                "--landscape   the page turned for this printout\n"
-                "\n"
-                "The General Ledger is read as it is: a month never computed is refused, a\n"
-                "stale one is said on stderr (run srwcli recalc first).\n"
-                "example: srwcli report turnover --year 2025 --month 6 --format pdf --out t.pdf\n");
+                "turnover   the turnover balance sheet of month M:
+"
+                "  --period month|quarter|year|fromquarter  the month alone, its quarter, the
+"
+                "             year up to it, or from the start of its quarter
+"
+                "  --group N  group by the first N characters of the account (1-3), or of the
+"
+                "             sub-account (4, 5)
+"
+                "  --format raw (default): every chart row with its type, summary flag and
+"
+                "             the six figures of file A; tsv: the sheet as the window shows it,
+"
+                "             with the total row; text or pdf: the printout
+"
+                "balance    the balance sheet at the end of month M:
+"
+                "  --mode 0-4 by account type (accounts, sub-accounts) or by the balance
+"
+                "             sections (sections, with accounts, with sub-accounts); the
+"
+                "             setting BalansMode by default
+"
+                "  --format tsv (default), text or pdf
+"
+                "
+"
+                "--out FILE    write there instead of stdout (pdf needs it)
+"
+                "--encoding utf8|dos|win  text and tables in UTF-8 (default), the DOS page or
+"
+                "             Windows-1251
+"
+                "--landscape   the page turned for this printout
+"
+                "
+"
+                "The General Ledger is read as it is: a month never computed is refused, a
+"
+                "stale one is said on stderr (run srwcli recalc first).
+"
+                "example: srwcli report turnover --year 2025 --month 6 --format pdf --out t.pdf
+");
 
 } // namespace srw::cli

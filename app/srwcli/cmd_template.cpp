@@ -2,18 +2,21 @@
 // of the current directory, without a window.
 //
 //   template run FILE --year Y --month M [--day D] [--answers NAME=VALUE]...
-//                [--format text|pdf] [--out FILE]
+//                [--format text|pdf] [--out FILE] [--encoding utf8|dos|win]
 //
 // FILE is a path, or a name in the descriptors folder of the settings. The
 // loops of the template step through the transactions of the month with
-// the account the template keeps in its variable RAH (TRepJournalOwner).
+// the account the template keeps in its variable RAH (TRepJournalOwner);
+// the directories of the year answer currency codes and @RATE.
 // Questions of the template are answered from --answers (NAME is the cell's
 // variable name, "_LINE" + its line for a question without one, or the
 // question's text); nobody can answer anything else, so a question left
 // without an answer fails the run, naming it, and nothing is written.
-// text (default): characters on the page (RepTextSink), UTF-8 on stdout or,
-// with --out, through the print job's text writer in the printer's code
-// page; pdf: the print job's graphic pages through the PDF writer.
+// text (default): characters on the page (RepTextSink), on stdout or, with
+// --out, through the print job's text writer (page ends included); UTF-8
+// unless --encoding asks for the DOS page or Windows-1251 (the printer's
+// code page of the settings is for the windows program's printouts); pdf:
+// the print job's graphic pages through the PDF writer.
 
 #include <filesystem>
 #include <fstream>
@@ -25,9 +28,11 @@
 #include "CliCommand.h"
 #include "balances/MbCalcSetup.h"
 #include "ledger/Options.h"
+#include "ledger/Tans.h"
 #include "reports/print/PrintJob.h"
 #include "reports/print/PrintSettings.h"
 #include "reports/print/TextOutput.h"
+#include "storage/common/CodePage.h"
 #include "storage/common/TextUtil.h"
 #include "templates/RepLedger.h"
 #include "templates/RepLoad.h"
@@ -86,7 +91,7 @@ int WritePdfOut(TRep& rep, PrintSettings settings, const std::string& out, Conte
 
 int RunTemplate(const std::vector<std::string>& argv, Context& ctx) {
     const Command& self = *Registry::Find("template");
-    Args args(argv, {"year", "month", "day", "answers", "format", "out"});
+    Args args(argv, {"year", "month", "day", "answers", "format", "out", "encoding"});
     if (!args.ok()) return UsageError(ctx, self, args.error());
     if (args.positional().size() != 2 || args.positional()[0] != "run")
         return UsageError(ctx, self, "give: run FILE");
@@ -98,6 +103,9 @@ int RunTemplate(const std::vector<std::string>& argv, Context& ctx) {
     const std::string format = args.value("format").value_or("text");
     if (format != "text" && format != "pdf") return UsageError(ctx, self, "--format is text or pdf");
     if (format == "pdf" && !args.has("out")) return UsageError(ctx, self, "--format pdf needs --out FILE");
+    const std::optional<TextCodePage> encoding = TextCodePageNamed(args.value("encoding").value_or("utf8"));
+    if (!encoding) return UsageError(ctx, self, "--encoding is utf8, dos or win");
+    if (format == "pdf" && args.has("encoding")) return UsageError(ctx, self, "--encoding is for text output");
     std::map<std::string, std::string> answers;
     for (const std::string& a : args.values("answers")) {
         const size_t eq = a.find('=');
@@ -124,8 +132,10 @@ int RunTemplate(const std::vector<std::string>& argv, Context& ctx) {
     setup.options = &options;
     setup.currentFolder = cwd;
     setup.prompt = &ctx.prompt;
+    // The directories of the data folder's year: currency codes and @RATE.
+    std::unique_ptr<TANS> registry = OpenRepRegistry(options, cwd, year, month, ctx.prompt);
     Result why;
-    std::unique_ptr<RepLedger> ledger = RepLedger::Open(setup, year, month, &ctx.status, nullptr, why);
+    std::unique_ptr<RepLedger> ledger = RepLedger::Open(setup, year, month, &ctx.status, registry.get(), why);
     if (!ledger) ctx.err << "srwcli template: no ledger functions: " << why.message() << "\n";
 
     TRep rep(context);
@@ -155,9 +165,14 @@ int RunTemplate(const std::vector<std::string>& argv, Context& ctx) {
     if (!rep.Unanswered().empty()) return Unanswered(rep, ctx);
     const PageModel& model = sink.Model();
     if (!args.has("out")) {
-        for (const Page& p : model.pages) ctx.out << ReplaceAll(p.text, "\r\n", "\n") << "\f\n";
+        std::string text;
+        for (const Page& p : model.pages) text += ReplaceAll(p.text, "\r\n", "\n") + "\f\n";
+        ctx.out << (*encoding == TextCodePage::Dos       ? Utf8ToDos(text)
+                    : *encoding == TextCodePage::Windows ? Utf8ToWin1251(text)
+                                                         : text);
         return kExitOk;
     }
+    settings.codePage = *encoding;
     const std::string bytes = TextPagesBytes(model, settings, 1, model.PageCount());
     if (!WriteBytes(*args.value("out"), bytes)) return Fail(ctx, "cannot write " + *args.value("out"));
     return kExitOk;
@@ -166,21 +181,40 @@ int RunTemplate(const std::vector<std::string>& argv, Context& ctx) {
 } // namespace
 
 SRW_CLI_COMMAND(template_, "template",
-                "run FILE --year Y --month M [--day D] [--answers NAME=VALUE]... [--format text|pdf] [--out FILE]",
+                "run FILE --year Y --month M [--day D] [--answers NAME=VALUE]... [--format text|pdf] [--out FILE] "
+                "[--encoding utf8|dos|win]",
                 "print a form or user report template", RunTemplate,
-                "Runs a form or user report template (FILE: a path, or a name in the\n"
-                "descriptors folder of the settings) for month M of year Y (--year, --month)\n"
-                "and day D (--day, the first of the month by default).\n"
-                "\n"
-                "--answers NAME=VALUE  the answer to a question of the template (repeatable):\n"
-                "                      NAME is the cell's variable, \"_LINE\" + its line for a\n"
-                "                      question without one, or the question's text; a\n"
-                "                      question left without an answer fails the run and\n"
-                "                      nothing is written\n"
-                "--format text|pdf     characters on the page (default, UTF-8 on stdout) or\n"
-                "                      the graphic pages as PDF (needs --out)\n"
-                "--out FILE            write there; text goes in the printer's code page\n"
-                "\n"
-                "example: srwcli template run FORM/REESTR.REP --year 2025 --month 3 --answers RAH=311/1\n");
+                "Runs a form or user report template (FILE: a path, or a name in the
+"
+                "descriptors folder of the settings) for month M of year Y (--year, --month)
+"
+                "and day D (--day, the first of the month by default).
+"
+                "
+"
+                "--answers NAME=VALUE  the answer to a question of the template (repeatable):
+"
+                "                      NAME is the cell's variable, \"_LINE\" + its line for a
+"
+                "                      question without one, or the question's text; a
+"
+                "                      question left without an answer fails the run and
+"
+                "                      nothing is written
+"
+                "--format text|pdf     characters on the page (default) or the graphic pages
+"
+                "                      as PDF (needs --out)
+"
+                "--out FILE            write there instead of stdout
+"
+                "--encoding utf8|dos|win  the text in UTF-8 (default), the DOS page or
+"
+                "                      Windows-1251
+"
+                "
+"
+                "example: srwcli template run FORM/REESTR.REP --year 2025 --month 3 --answers RAH=311/1
+");
 
 } // namespace srw::cli

@@ -1,7 +1,9 @@
 // srwcli words AMOUNT: an amount in words as the payment forms print it.
-// Hryvnias by default; --currency names another currency (its names come
-// from valnames.txt of the data folder, else the built-in ones); --gender
-// writes a plain number with masculine or feminine units.
+// Hryvnias by default; --currency names another currency, in either case
+// (its names come from valnames.txt of the data folder, else the built-in
+// ones; a code neither knows fails the run); --gender writes a plain number
+// with masculine or feminine units. Amounts are rounded to the kopeck,
+// halves away from zero, as "@SUMP" of a template does.
 
 #include <filesystem>
 #include <string>
@@ -40,7 +42,13 @@ int RunWords(const std::vector<std::string>& argv, Context& ctx) {
         if (code->empty()) return UsageError(ctx, self, "--currency needs a code");
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::current_path(ec);
-        ctx.out << CurrencyInWords(amount, LoadCurrency(folder, *code), lang, style) << "\n";
+        const CurrencyName currency = LoadCurrency(folder, *code);
+        if (!currency.known) {
+            ctx.err << "srwcli words: unknown currency " << currency.code
+                    << " (neither valnames.txt of the data folder nor the built-in USD, EUR, RUR, DEM name it)\n";
+            return kExitFail;
+        }
+        ctx.out << CurrencyInWords(amount, currency, lang, style) << "\n";
         return kExitOk;
     }
     ctx.out << HryvniaInWords(amount, style, lang) << "\n";

@@ -36,12 +36,13 @@ CellAlign AlignOf(int column) {
 
 using Cells = std::array<std::string, OborotSheet::kColumns>;
 
-void PrintCells(PrintSink& sink, const OborotPrintSetup& setup, const Cells& cells, bool numbers) {
-    for (int c = 0; c < OborotSheet::kColumns; ++c)
-        sink.AddCell(cells[static_cast<std::size_t>(c)], setup.widths[static_cast<std::size_t>(c)],
-                     numbers && OborotSheet::IsAmountColumn(c), AlignOf(c));
-    sink.NewLine();
-}
+// One printed row of the table: its cells, whether the amount columns are
+// numbers, and whether it is framed.
+struct TableRow {
+    Cells cells;
+    bool numbers = true;
+    bool framed = true;
+};
 
 Cells RowCells(const OborotSheet& sheet, int row) {
     Cells cells;
@@ -56,12 +57,52 @@ struct Level {
     int rows = 0;
 };
 
-void PrintSubtotal(PrintSink& sink, const OborotSheet& sheet, const OborotPrintSetup& setup, const Level& level) {
-    Cells cells;
-    cells[0] = level.key;
-    cells[1] = std::string(Pick(sheet.View().lang, "підсумок по ", "итого по ")) + level.key;
-    for (std::size_t i = 0; i < 6; ++i) cells[i + 2] = AmountText(level.sums[i], sheet.View().numbers);
-    PrintCells(sink, setup, cells, true);
+TableRow Subtotal(const OborotSheet& sheet, const Level& level) {
+    TableRow row;
+    row.cells[0] = level.key;
+    row.cells[1] = std::string(Pick(sheet.View().lang, "підсумок по ", "итого по ")) + level.key;
+    for (std::size_t i = 0; i < 6; ++i) row.cells[i + 2] = AmountText(level.sums[i], sheet.View().numbers);
+    return row;
+}
+
+// The rows of the printed table in order: the header, the rows that pass
+// the print filter with the subtotals of the print grouping, the total row.
+std::vector<TableRow> TableRows(const OborotSheet& sheet, const OborotPrintSetup& setup) {
+    std::vector<TableRow> out;
+    TableRow header;
+    for (int c = 0; c < OborotSheet::kColumns; ++c)
+        header.cells[static_cast<std::size_t>(c)] = OborotSheet::HeaderText(c, sheet.View().lang);
+    out.push_back(header);
+    // A grouped sheet is already a summary: subtotals over its group rows
+    // would repeat them, so the print grouping applies to the sheet of
+    // every account only.
+    const int levels = sheet.Grouping() > 0 ? 0 : std::clamp(setup.printGrouping, 0, OborotSheet::kMaxGrouping);
+    std::vector<Level> level(static_cast<std::size_t>(levels) + 1);
+    for (int r = 0; r < sheet.TotalRow(); ++r) {
+        if (!sheet.PassesPrintFilter(r, setup.obPrint, levels)) continue;
+        const OborotRow& row = sheet.Row(r);
+        const std::string plain = sheet.PlainCode(row.code);
+        for (int l = levels; l >= 1; --l) {
+            Level& lv = level[static_cast<std::size_t>(l)];
+            const std::string key = plain.substr(0, static_cast<std::size_t>(l));
+            if (key == lv.key) continue;
+            if (lv.rows > 1) out.push_back(Subtotal(sheet, lv));
+            lv = Level{key, {}, 0};
+        }
+        // In a grouped printout only the header, subtotals and totals are framed.
+        out.push_back(TableRow{RowCells(sheet, r), true, levels == 0});
+        for (int l = 1; l <= levels; ++l) {
+            Level& lv = level[static_cast<std::size_t>(l)];
+            for (std::size_t i = 0; i < 6; ++i) lv.sums[i] += row.sums[i];
+            ++lv.rows;
+        }
+    }
+    // The groups still open at the end get their subtotals too, so that
+    // the last account class is not the only one printed without one.
+    for (int l = levels; l >= 1; --l)
+        if (level[static_cast<std::size_t>(l)].rows > 1) out.push_back(Subtotal(sheet, level[static_cast<std::size_t>(l)]));
+    out.push_back(TableRow{RowCells(sheet, sheet.TotalRow()), true, true});
+    return out;
 }
 
 } // namespace
@@ -118,41 +159,26 @@ bool OborotReport::Print(PrintSink& sink, const OborotSheet& sheet, const Oborot
         sink.NewLine();
         sink.NewLine();
         sink.NewLine();
-        sw.framed = true;
-        Cells header;
-        for (int c = 0; c < OborotSheet::kColumns; ++c)
-            header[static_cast<std::size_t>(c)] = OborotSheet::HeaderText(c, sheet.View().lang);
-        PrintCells(sink, setup, header, false);
-        // A grouped sheet is already a summary: subtotals over its group
-        // rows would repeat them, so the print grouping applies to the
-        // sheet of every account only.
-        const int levels = sheet.Grouping() > 0 ? 0 : std::clamp(setup.printGrouping, 0, OborotSheet::kMaxGrouping);
-        std::vector<Level> level(static_cast<std::size_t>(levels) + 1);
-        for (int r = 0; r < sheet.TotalRow(); ++r) {
-            if (!sheet.PassesPrintFilter(r, setup.obPrint, levels)) continue;
-            const OborotRow& row = sheet.Row(r);
-            const std::string plain = sheet.PlainCode(row.code);
-            for (int l = levels; l >= 1; --l) {
-                Level& lv = level[static_cast<std::size_t>(l)];
-                const std::string key = plain.substr(0, static_cast<std::size_t>(l));
-                if (key == lv.key) continue;
-                if (lv.rows > 1) PrintSubtotal(sink, sheet, setup, lv);
-                lv = Level{key, {}, 0};
+        const std::vector<TableRow> rows = TableRows(sheet, setup);
+        // Every column as wide as the widest text it prints, in the units
+        // of this output: the same sheet gives the same printout from the
+        // window and from srwcli, whatever the screen, and no amount is
+        // ever too wide for its column. The amount columns are numbers in
+        // every row, the header's too, so that their cells line up.
+        std::array<int, OborotSheet::kColumns> widths{};
+        for (const TableRow& row : rows)
+            for (int c = 0; c < OborotSheet::kColumns; ++c) {
+                const auto i = static_cast<std::size_t>(c);
+                widths[i] = std::max(widths[i], sink.CellWidthFor(row.cells[i], OborotSheet::IsAmountColumn(c)));
             }
-            if (levels > 0) sw.framed = false;
-            PrintCells(sink, setup, RowCells(sheet, r), true);
-            sw.framed = true;
-            for (int l = 1; l <= levels; ++l) {
-                Level& lv = level[static_cast<std::size_t>(l)];
-                for (std::size_t i = 0; i < 6; ++i) lv.sums[i] += row.sums[i];
-                ++lv.rows;
-            }
+        for (const TableRow& row : rows) {
+            sw.framed = row.framed;
+            for (int c = 0; c < OborotSheet::kColumns; ++c)
+                sink.AddCell(row.cells[static_cast<std::size_t>(c)], widths[static_cast<std::size_t>(c)],
+                             row.numbers && OborotSheet::IsAmountColumn(c), AlignOf(c));
+            sink.NewLine();
         }
-        // The groups still open at the end get their subtotals too, so that
-        // the last account class is not the only one printed without one.
-        for (int l = levels; l >= 1; --l)
-            if (level[static_cast<std::size_t>(l)].rows > 1) PrintSubtotal(sink, sheet, setup, level[static_cast<std::size_t>(l)]);
-        PrintCells(sink, setup, RowCells(sheet, sheet.TotalRow()), true);
+        sw.framed = true;
     }
     const bool ended = sink.EndJob();
     return begun && ended;

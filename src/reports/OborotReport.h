@@ -23,8 +23,6 @@ struct OborotPrintSetup {
     std::string title;         // OborotPeriod::Title
     int obPrint = 2;           // OBPrint: 0 all rows, 1 balance without sub-accounts, 2 balance rows
     int printGrouping = 0;     // BalGrp, 0-5
-    // Width units of the columns (the grid's pixel widths).
-    std::array<int, OborotSheet::kColumns> widths{50, 200, 86, 86, 86, 86, 86, 86};
 };
 
 class OborotReport {
@@ -37,7 +35,9 @@ public:
     // that pass the print filter, the total row, an empty line and the
     // "распечатано" stamp with `now`.
     static std::string CopyAll(const OborotSheet& sheet, const std::string& title, int obPrint, std::tm now);
-    // Writes the sheet into the job; the result of EndJob.
+    // Writes the sheet into the job; the result of EndJob. Each column is
+    // as wide as the widest text it prints in the job's layout
+    // (PrintSink::CellWidthFor), never the width of a column on a screen.
     static bool Print(PrintSink& sink, const OborotSheet& sheet, const OborotPrintSetup& setup);
     // The start of a sheet's printout, shared with the balance sheet:
     // columns that do not fit go to a continuation part instead of being

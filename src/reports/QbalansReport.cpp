@@ -81,10 +81,18 @@ bool QbalansReport::Print(PrintSink& sink, const QbalansSheet& sheet, const Qbal
         sink.NewLine();
         sink.NewLine();
         sw.framed = true;
+        // Columns as wide as the widest text they print in this output, the
+        // amount columns numbers in every row so that their cells line up.
+        std::array<int, QbalansSheet::kColumns> widths{};
+        for (int r = 0; r < sheet.RowCount(); ++r)
+            for (int c = 0; c < QbalansSheet::kColumns; ++c) {
+                const auto i = static_cast<std::size_t>(c);
+                widths[i] = std::max(widths[i], sink.CellWidthFor(sheet.CellText(r, c), QbalansSheet::IsAmountColumn(c)));
+            }
         for (int r = 0; r < sheet.RowCount(); ++r) {
             for (int c = 0; c < QbalansSheet::kColumns; ++c)
-                sink.AddCell(sheet.CellText(r, c), setup.widths[static_cast<std::size_t>(c)],
-                             r > 0 && QbalansSheet::IsAmountColumn(c), AlignOf(c));
+                sink.AddCell(sheet.CellText(r, c), widths[static_cast<std::size_t>(c)],
+                             QbalansSheet::IsAmountColumn(c), AlignOf(c));
             sink.NewLine();
         }
     }

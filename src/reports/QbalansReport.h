@@ -21,7 +21,6 @@ struct QbalansPrintSetup {
     std::string headerFile;    // BalansZagFile as a path; empty for none
     int month = 1;
     int year = 2000;
-    std::array<int, QbalansSheet::kColumns> widths{40, 140, 86, 40, 140, 86};
 };
 
 class QbalansReport {
@@ -34,7 +33,8 @@ public:
     static std::string CopyAll(const QbalansSheet& sheet, int month, int year, std::tm now);
     // "На березень 2024 р.".
     static std::string Title(int month, int year, Lang lang);
-    // The result of EndJob.
+    // The result of EndJob. Columns are as wide as the widest text they
+    // print in the job's layout.
     static bool Print(PrintSink& sink, const QbalansSheet& sheet, const QbalansPrintSetup& setup);
 };
 

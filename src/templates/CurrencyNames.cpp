@@ -18,9 +18,11 @@ CurrencyForms Same(std::string abbreviation, std::string hundredth, std::string 
 
 } // namespace
 
-CurrencyName BuiltInCurrency(std::string_view code) {
+CurrencyName BuiltInCurrency(std::string_view codeText) {
     CurrencyName c;
-    c.code = std::string(code);
+    c.code = UpperUtf8(codeText);
+    const std::string_view code = c.code;
+    c.known = code == "USD" || code == "EUR" || code == "RUR" || code == "DEM";
     if (code == "USD") {
         c.russian = Same("дол.", "цент.", "доллар США", "доллара США", "долларов США");
         c.ukrainian = Same("дол.", "цент.", "долар США", "долари США", "доларів США");
@@ -38,7 +40,8 @@ CurrencyName BuiltInCurrency(std::string_view code) {
     return c;
 }
 
-CurrencyName FindCurrency(std::string_view text, std::string_view code) {
+CurrencyName FindCurrency(std::string_view text, std::string_view codeText) {
+    const std::string code = UpperUtf8(TrimBoth(codeText));
     std::size_t at = code.empty() ? std::string_view::npos : text.find(code);
     if (at == std::string_view::npos) return BuiltInCurrency(code);
 
@@ -54,7 +57,8 @@ CurrencyName FindCurrency(std::string_view text, std::string_view code) {
     fields.resize(12);
 
     CurrencyName c;
-    c.code = std::string(code);
+    c.code = code;
+    c.known = true;
     c.feminine = !fields[1].empty() && fields[1][0] == 'W';
     c.russian = Same(fields[2], fields[3], fields[4], fields[5], fields[6]);
     c.ukrainian = Same(fields[7], fields[8], fields[9], fields[10], fields[11]);

@@ -11,7 +11,7 @@
 // has; a field ends at ";" or at the end of its line, so a short line never
 // borrows the beginning of the next one. Codes the file does not describe
 // take the built-in names of USD, EUR, RUR and DEM; other codes have empty
-// names.
+// names and are not `known`. Codes are upper-cased first ("usd" is USD).
 
 #include <filesystem>
 #include <string>
@@ -31,6 +31,7 @@ struct CurrencyForms {
 
 struct CurrencyName {
     std::string code;
+    bool known = false;  // described by valnames.txt or built in
     bool feminine = false;
     CurrencyForms russian;
     CurrencyForms ukrainian;
@@ -38,7 +39,7 @@ struct CurrencyName {
     const CurrencyForms& In(Lang lang) const { return lang == Lang::Russian ? russian : ukrainian; }
 };
 
-// The built-in names of `code` (upper case); empty names for other codes.
+// The built-in names of `code`; empty names for other codes.
 CurrencyName BuiltInCurrency(std::string_view code);
 
 // The description of `code` in the text of a valnames file (already UTF-8),

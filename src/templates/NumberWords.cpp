@@ -1,7 +1,6 @@
 #include "templates/NumberWords.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -97,7 +96,7 @@ void AppendGroup(std::string& out, int group, bool feminine, const WordTable& t)
 struct Amount {
     bool negative = false;
     std::string integer = "0";    // no leading zeros
-    std::string fraction = "0000";  // four digits
+    std::string fraction = "00";  // the kopecks, two digits
 };
 
 bool AllDigits(std::string_view s) {
@@ -118,8 +117,12 @@ void Increment(std::string& digits) {
     digits.insert(digits.begin(), '1');
 }
 
-// The amount with four decimals, exactly as written when it is a plain
-// decimal (so that long amounts keep every digit), else through a double.
+// The amount rounded to the kopeck, halves away from zero: from the digits
+// as written when the text is a plain decimal (so that long amounts keep
+// every digit and 0.995 is the half it says), else from the number's 16
+// significant digits, as every amount of the program is shown. @SUMP hands
+// over its amount already written that way, so the words and the form
+// agree on every kopeck.
 Amount ReadAmount(std::string_view text) {
     const NumberFormat point{'.', '\0', 2, 3, false};
     std::string n = NormalizeNumber(text, point);
@@ -137,22 +140,20 @@ Amount ReadAmount(std::string_view text) {
     if (!(AllDigits(ip) && AllDigits(fp) && !(ip.empty() && fp.empty()))) {
         std::optional<double> v = ParseNumber(n, point);
         if (!v) return a;
-        char buf[400];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(*v), std::chars_format::fixed, 4);
-        if (ec != std::errc()) return a;
         negative = *v < 0;
-        plain.assign(buf, end);
+        plain = NumberText(std::fabs(*v), 2, point);
         dot = plain.find('.');
         ip = std::string_view(plain).substr(0, dot);
-        fp = std::string_view(plain).substr(dot + 1);
+        fp = dot == std::string::npos ? std::string_view() : std::string_view(plain).substr(dot + 1);
     }
-    std::string digits = std::string(ip) + std::string(fp.substr(0, 4)) + std::string(4 - std::min<std::size_t>(4, fp.size()), '0');
-    if (fp.size() > 4 && fp[4] >= '5') Increment(digits);
-    a.integer = digits.substr(0, digits.size() - 4);
-    a.fraction = digits.substr(digits.size() - 4);
+    std::string digits =
+        std::string(ip) + std::string(fp.substr(0, 2)) + std::string(2 - std::min<std::size_t>(2, fp.size()), '0');
+    if (fp.size() > 2 && fp[2] >= '5') Increment(digits);
+    a.integer = digits.substr(0, digits.size() - 2);
+    a.fraction = digits.substr(digits.size() - 2);
     auto first = a.integer.find_first_not_of('0');
     a.integer = first == std::string::npos ? "0" : a.integer.substr(first);
-    a.negative = negative && !(a.integer == "0" && a.fraction == "0000");
+    a.negative = negative && !(a.integer == "0" && a.fraction == "00");
     return a;
 }
 
@@ -204,7 +205,7 @@ NumberWordsResult NumberInWords(std::string_view amountText, bool feminine, Lang
     NumberWordsResult r;
     int lastTwo = LastTwo(a.integer);
     r.lastTwo = {static_cast<char>('0' + lastTwo / 10), static_cast<char>('0' + lastTwo % 10)};
-    r.hundredths = a.fraction.substr(0, 2);
+    r.hundredths = a.fraction;
 
     std::string words;
     const std::size_t n = a.integer.size();

@@ -30,9 +30,10 @@ struct NumberWordsResult {
 // 3 "Сто гривень", 4 "Сто грн.", 5 "Грн. Сто". Other numbers act as 3.
 inline constexpr int kAmountStyles = 6;
 
-// `amount` is a number text ("1 234,5", "100.00", "-3"); it is read with
-// four decimals, and the hundredths are cut, not rounded, from those. An
-// unreadable text counts as 0.
+// `amount` is a number text ("1 234,5", "100.00", "-3"); it is rounded to
+// the kopeck, halves away from zero (0.995 is one hryvnia 00 kopecks), the
+// one rule of every amount in words, "@SUMP" included. An unreadable text
+// counts as 0.
 NumberWordsResult NumberInWords(std::string_view amount, bool feminine, Lang lang);
 
 // The same with the first letter upper-cased ("M" and "W" forms of @SUMP).

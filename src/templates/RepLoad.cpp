@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "storage/PathResolver.h"
 #include "storage/common/CodePage.h"
-#include "storage/common/TextFile.h"
 #include "storage/common/TextUtil.h"
 #include "storage/common/UserPrompt.h"
 
@@ -85,8 +85,36 @@ bool RepLoader::LoadFile(const std::string& path, RepLoaded& out) {
         Error(std::string(Pick(lang_, "відсутній файл ", "отсутствует файл ")) + path);
         return false;
     }
-    const std::string bytes = ReadTextFile(path);
-    return LoadLines(Win1251ToUtf8(bytes), out, 0) && !stopped_;
+    const std::optional<std::string> text = ReadWhole(path, path);
+    if (!text) return false;
+    return LoadLines(*text, out, 0) && !stopped_;
+}
+
+std::optional<std::string> RepLoader::ReadWhole(const std::string& path, std::string_view shownName) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Error(std::string(Pick(lang_, "не вдалося прочитати файл ", "не удалось прочитать файл ")) + std::string(shownName));
+        return std::nullopt;
+    }
+    std::string bytes;
+    std::vector<char> buffer(1 << 16);
+    // Read in pieces up to one byte past the limit, so that a file that grows
+    // while it is read is refused too, and a huge one is never held whole.
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > fileLimit_) {
+            const bool mib = fileLimit_ >= (1u << 20);
+            const std::string limit = std::to_string(mib ? fileLimit_ >> 20 : fileLimit_) + (mib ? " МБ" : " Б");
+            Error(std::string(Pick(lang_, "файл шаблону більший за ", "файл шаблона больше ")) + limit +
+                  std::string(Pick(lang_, " і не прочитаний: ", " и не прочитан: ")) + std::string(shownName));
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        Error(std::string(Pick(lang_, "не вдалося прочитати файл ", "не удалось прочитать файл ")) + std::string(shownName));
+        return std::nullopt;
+    }
+    return Win1251ToUtf8(bytes);
 }
 
 bool RepLoader::LoadText(std::string_view utf8, RepLoaded& out) {
@@ -117,7 +145,12 @@ bool RepLoader::Include(std::string_view name, RepLoaded& out, int depth) {
         return true;
     }
     chain_.push_back(canon);
-    const bool ok = LoadLines(Win1251ToUtf8(ReadTextFile(*path)), out, depth + 1);
+    const std::optional<std::string> text = ReadWhole(*path, name);
+    if (!text) {
+        chain_.pop_back();
+        return true;
+    }
+    const bool ok = LoadLines(*text, out, depth + 1);
     chain_.pop_back();
     return ok;
 }

@@ -25,7 +25,14 @@
 // (the descriptors and data folders), a file already on the include chain is
 // refused (a cycle), and the chain may be at most kMaxIncludeDepth deep.
 // Each refusal is reported through the prompt and the line is skipped.
+//
+// Files are read whole. A file larger than kMaxFileBytes (64 MiB, some
+// twenty times the largest forms in use) is refused with a message rather
+// than read in part: a template cut anywhere prints a form with lines
+// missing. The main file refused loads nothing; an included one is skipped
+// like a missing one, with its message.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +70,7 @@ struct RepLoaded {
 class RepLoader {
 public:
     static constexpr int kMaxIncludeDepth = 8;
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
     // `folders`: where included files may be; `prompt` (may be null) shows
     // the errors and asks whether to stop at a bad cell line.
@@ -74,6 +82,9 @@ public:
     // The same from UTF-8 text.
     bool LoadText(std::string_view utf8, RepLoaded& out);
 
+    // The size above which a file is refused (kMaxFileBytes; tests lower it).
+    void SetFileLimit(std::size_t bytes) { fileLimit_ = bytes; }
+
     // A name from template text resolved inside the allowed folders.
     static std::optional<std::string> FindFile(const std::vector<std::string>& folders, std::string_view name);
 
@@ -82,12 +93,16 @@ private:
     bool Include(std::string_view name, RepLoaded& out, int depth);
     bool CellLine(std::string_view line, calcrec& rec);
     void Error(const std::string& text);
+    // The whole file as UTF-8; nullopt, with a message, when it cannot be
+    // read or is over the limit.
+    std::optional<std::string> ReadWhole(const std::string& path, std::string_view shownName);
 
     std::vector<std::string> folders_;
     UserPrompt* prompt_;
     Lang lang_;
     std::vector<std::string> chain_;
     bool stopped_ = false;
+    std::size_t fileLimit_ = kMaxFileBytes;
 };
 
 // "A" = 1, "Z" = 26, "AA" = 27, "BA" = 53; 0 when not one or two letters.

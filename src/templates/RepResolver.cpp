@@ -80,6 +80,14 @@ bool RepResolver::IsCurrencyName(std::string_view upperName) {
     return false;
 }
 
+bool RepResolver::NeedsDataFolder(std::string_view name, bool hasArguments) {
+    if (Is(name, {"@TAX", "@WRKD", "@WRKH", "@RATE", "@CALL", "@SUBST", "@DATA", "@ANSELRESULT", "@USERID",
+                  "@USERGROUP", "@SRD", "@OD", "@OC", "@OA", "@AOD", "@AOC", "@CKDS", "@CKDR"}))
+        return true;
+    if (hasArguments && (name.starts_with("@AF_") || Is(name, {"S", "SD", "SC", "D", "C", "A"}))) return true;
+    return !hasArguments && IsCurrencyName(name);
+}
+
 std::vector<std::string> RepResolver::SplitArguments(std::string_view arguments, char separator) {
     std::vector<std::string> out;
     if (arguments == "0") return out;
@@ -248,8 +256,11 @@ double RepResolver::Rate(const std::vector<std::string>& a) {
         directory = "Q";
         currency = "USD";
     }
-    bool ask = a.size() > 2 && TrimBoth(a[2]).starts_with("+") && !env_.Restricted();
-    return CurrencyRate(*ledger_->Registry(), directory[0], currency, env_.Day(), env_.Month(), ask);
+    // Asking opens the directory's picker on the row found; where there is
+    // none to open (srwcli, a window without one) the row found is read.
+    TANS& ans = *ledger_->Registry();
+    bool ask = a.size() > 2 && TrimBoth(a[2]).starts_with("+") && !env_.Restricted() && ans.Picker();
+    return CurrencyRate(ans, directory[0], currency, env_.Day(), env_.Month(), ask);
 }
 
 std::optional<double> RepResolver::Turnovers(std::string_view name, const std::vector<std::string>& a) {
@@ -363,7 +374,7 @@ double RepResolver::Bare(std::string_view nameView) {
     for (int i = 0; i < ans.DirectoryCount(); ++i) {
         const DirectoryEntry entry = ans.DirectoryAt(i);
         if (entry.Type() != kRatesDirectoryType) continue;
-        bool ask = !env_.Restricted();
+        bool ask = !env_.Restricted() && ans.Picker();
         return CurrencyRate(ans, entry.Code(), name, env_.Day(), env_.Month(), ask);
     }
     return 0;

@@ -48,6 +48,13 @@ public:
     // The currency codes a bare name may be ("USD", "EUR", "$", ...).
     static bool IsCurrencyName(std::string_view upperName);
 
+    // Whether the name (upper case, with or without an argument list) is a
+    // function that reads a data folder: the ledger, the directories and
+    // their rates, the settings' tax scale, the calendar files, files named
+    // by the template, the session's user, the owner's data, plug-ins.
+    // A calculator without a data folder refuses these rather than give 0.
+    static bool NeedsDataFolder(std::string_view upperName, bool hasArguments);
+
     // Comma-separated arguments outside parentheses and double quotes, each
     // trimmed; "0" (no arguments) gives an empty list.
     static std::vector<std::string> SplitArguments(std::string_view arguments, char separator = ',');

@@ -95,7 +95,10 @@ struct RepContext {
 
 class TRep final : public RepEnv {
 public:
-    using ValueCallback = std::function<double(std::string_view name, std::string_view arguments)>;
+    // An owner answers the names it knows and nullopt for the rest, which
+    // the interpreter then takes as it would without an owner (a bare
+    // currency code is its rate, anything else 0).
+    using ValueCallback = std::function<std::optional<double>(std::string_view name, std::string_view arguments)>;
     using TextCallback = std::function<std::string(std::string_view text)>;
 
     explicit TRep(RepContext context);

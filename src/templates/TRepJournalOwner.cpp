@@ -12,7 +12,7 @@ TRepJournalOwner::TRepJournalOwner(JournalEnv env, std::string accountVariable)
 
 void TRepJournalOwner::Attach(TRep& rep) {
     rep_ = &rep;
-    rep.SetOnValue([this](std::string_view n, std::string_view a) { return Value(n, a).value_or(0.0); });
+    rep.SetOnValue([this](std::string_view n, std::string_view a) { return Value(n, a); });
     rep.SetOnText([this](std::string_view t) { return Text(t); });
 }
 

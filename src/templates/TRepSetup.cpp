@@ -1,6 +1,9 @@
 #include "templates/TRepSetup.h"
 
+#include <filesystem>
+
 #include "ledger/Options.h"
+#include "ledger/Tans.h"
 #include "templates/RepFormat.h"
 
 namespace srw {
@@ -28,6 +31,24 @@ RepContext MakeRepContext(const Options& options, const std::string& currentFold
     c.accountSeparator = sep.empty() ? '/' : sep[0];
     c.constantText = [&options](std::string_view code) { return options.ConstantText(code); };
     return c;
+}
+
+std::unique_ptr<TANS> OpenRepRegistry(const Options& options, const std::string& currentFolder, int year, int month,
+                                      UserPrompt& prompt) {
+    TansSettings ts;
+    ts.currentFolder = currentFolder;
+    ts.dataFolder = Options::ResolveFolder(options.TranFolder(), currentFolder);
+    ts.descriptorFolder = Options::ResolveFolder(options.DefFolder(), currentFolder);
+    ts.closedCodes = options.Get("cfgClosedAnS");
+    ts.lang = options.Language();
+    ts.year = year;
+    ts.month = month;
+    auto registry = std::make_unique<TANS>(ts, prompt);
+    const auto file = registry->RegistryFile();
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec)) return nullptr;
+    if (!registry->LoadRegistry()) return nullptr;
+    return registry;
 }
 
 } // namespace srw

@@ -61,6 +61,15 @@ head -1 "$dir/s.tsv" | awk -F'\t' -v c="$close" '{
 "$cli" report turnover --year 2024 --month 3 --format text --out "$dir/t.txt" || { echo "FAIL: turnover text"; fail=1; }
 grep -q "ТОВ «Демо-Сальдо»" "$dir/t.txt" && grep -q "Оборотний баланс за березень 2024 р." "$dir/t.txt" &&
   grep -q "разом" "$dir/t.txt" || { echo "FAIL: turnover printout"; fail=1; }
+# Files are UTF-8 unless --encoding asks for another page.
+iconv -f UTF-8 -t UTF-8 "$dir/t.txt" >/dev/null 2>&1 || { echo "FAIL: turnover text is not UTF-8"; fail=1; }
+"$cli" report turnover --year 2024 --month 3 --format text --out "$dir/t866.txt" --encoding dos ||
+  { echo "FAIL: turnover text --encoding dos"; fail=1; }
+iconv -f UTF-8 -t UTF-8 "$dir/t866.txt" >/dev/null 2>&1 && { echo "FAIL: --encoding dos wrote UTF-8"; fail=1; }
+"$cli" report turnover --year 2024 --month 3 --format tsv --out "$dir/t1251.tsv" --encoding win ||
+  { echo "FAIL: turnover tsv --encoding win"; fail=1; }
+iconv -f CP1251 -t UTF-8 "$dir/t1251.tsv" | head -1 | grep -q $'^рахунок\tнайменування\t' ||
+  { echo "FAIL: --encoding win"; fail=1; }
 "$cli" report balance --year 2024 --month 3 --mode 0 --format text >"$dir/b.txt" || { echo "FAIL: balance text"; fail=1; }
 grep -q "На березень 2024 р." "$dir/b.txt" && grep -q "разом актив" "$dir/b.txt" || { echo "FAIL: balance printout"; fail=1; }
 # A landscape printout does not change the session's orientation.
@@ -81,7 +90,8 @@ fi
 
 # Bad usage.
 for bad in "turnover --year 2024 --month 3 --format xml" "turnover --year 2024 --month 3 --period week --format tsv" \
-           "turnover --year 2024 --month 3 --group 7 --format tsv" "balance --year 2024 --month 3 --mode 9"; do
+           "turnover --year 2024 --month 3 --group 7 --format tsv" "balance --year 2024 --month 3 --mode 9" \
+           "balance --year 2024 --month 3 --encoding koi8"; do
   "$cli" report $bad >/dev/null 2>&1; rc=$?
   [ $rc -eq 2 ] || { echo "FAIL: '$bad' gave $rc"; fail=1; }
 done

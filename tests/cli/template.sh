@@ -45,9 +45,25 @@ want=$(awk -F'\t' 'NR>1 && $2==0 && $4=="311/1" {d+=$14; n++} NR>1 && $2==0 && $
                    END {printf "%.2f %.2f %d", d, c, n}' "$work/j")
 [ "$totals $rows" = "$want" ] || { echo "FAIL: register totals and rows '$totals $rows', journal '$want'"; fail=1; }
 
+# The run has the directories of the data folder's year: a bare currency
+# code and @RATE give the rate of the rates directory on the run's day, as
+# the table holds it.
+printf '%%PREC(4)\r\n%%ROUND(0.0001)\r\n20\t10\t100\t=USD\r\n20\t20\t100\t=@RATE(Q,EUR)\r\n' >FORM/RATES.REP
+check 0 "currency rates" "$cli" template run RATES.REP --year 2025 --month 3 --day 14
+rate() { "$cli" dbf dump KURS.DBF | awk -F'\t' -v c="$1" '$3==c && $5<=20250314 && $5>=d {d=$5; r=$4} END {printf "%.4f", r}'; }
+got=$(awk '$1 ~ /^[0-9]/ {printf "%s ", $1}' "$out")
+[ "$got" = "$(rate USD) $(rate EUR) " ] || { echo "FAIL: rates '$got', table '$(rate USD) $(rate EUR)'"; fail=1; }
+
 check 1 "register without account" "$cli" template run REESTR.REP --year 2025 --month 3
 check 0 "register to a text file" "$cli" template run REESTR.REP --year 2025 --month 3 --answers RAH=311/1 --out "$work/r.txt"
-[ -s "$work/r.txt" ] || { echo "FAIL: no text file"; fail=1; }
+# Files srwcli writes are UTF-8 unless --encoding asks for another page.
+iconv -f UTF-8 -t UTF-8 "$work/r.txt" >/dev/null 2>&1 && grep -q "РЕЄСТР ПРОВОДОК ПО РАХУНКУ 311/1" "$work/r.txt" ||
+  { echo "FAIL: the text file is not UTF-8"; fail=1; }
+check 0 "register in Windows-1251" "$cli" template run REESTR.REP --year 2025 --month 3 --answers RAH=311/1 \
+  --out "$work/r1251.txt" --encoding win
+iconv -f CP1251 -t UTF-8 "$work/r1251.txt" | grep -q "РЕЄСТР ПРОВОДОК ПО РАХУНКУ 311/1" ||
+  { echo "FAIL: --encoding win"; fail=1; }
+check 2 "unknown encoding" "$cli" template run REESTR.REP --year 2025 --month 3 --answers RAH=311/1 --encoding koi8
 
 # PDF through the print job's graphic pages, where the build has it.
 "$cli" template run REESTR.REP --year 2025 --month 3 --answers RAH=311/1 --format pdf --out "$work/r.pdf" >"$out" 2>"$err"

@@ -209,7 +209,7 @@ TEST_F(QbalansByType, PrintWritesTheGridUnderTheTitle) {
     EXPECT_EQ(sink.lines[0], "ТОВ Тест");
     EXPECT_EQ(sink.lines[1], "<file zag.txt>");
     EXPECT_EQ(sink.lines[2], "На март 2024 г.");
-    EXPECT_EQ(sink.lines[4], "[]|[]|[АКТИВ]|[]|[]|[ПАССИВ]");
+    EXPECT_EQ(sink.lines[4], "[]|[]|[АКТИВ#]|[]|[]|[ПАССИВ#]");  // amount columns are numbers in every row
     EXPECT_EQ(sink.lines[9], "[]|[итого актив]|[1 600.00#]|[]|[итого пассив]|[1 600.00#]");
     EXPECT_EQ(QbalansReport::Title(3, 2024, Lang::Ukrainian), "На березень 2024 р.");
 }

@@ -78,13 +78,41 @@ TEST_P(Numbers, Words) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Numbers, ::testing::ValuesIn(kNumbers));
 
-TEST(NumberInWords, ByProductsAreTheLastTwoDigitsAndTheCutHundredths) {
+TEST(NumberInWords, ByProductsAreTheLastTwoDigitsAndTheRoundedHundredths) {
     auto r = NumberInWords("1 234,567", false, UK);
     EXPECT_EQ(r.lastTwo, "34");
-    EXPECT_EQ(r.hundredths, "56");  // cut, not rounded
+    EXPECT_EQ(r.hundredths, "57");  // to the kopeck, half away from zero
     EXPECT_EQ(NumberInWords("7,5", false, UK).hundredths, "50");
     EXPECT_EQ(NumberInWords("7", false, UK).lastTwo, "07");
-    EXPECT_EQ(NumberInWords("0,99999", false, UK).words, "один");  // 1.0000 at four decimals
+    EXPECT_EQ(NumberInWords("0,99999", false, UK).words, "один");
+    auto carried = NumberInWords("19,995", false, UK);  // the kopeck carries into the hryvnias
+    EXPECT_EQ(carried.lastTwo, "20");
+    EXPECT_EQ(carried.hundredths, "00");
+}
+
+// The words of an amount and "@SUMP" of the same amount say the same
+// kopecks: one rounding rule, to the kopeck, halves away from zero, for a
+// half written exactly (0.995) and for one a double cannot hold (2.675).
+TEST(NumberInWords, WordsAndSumpRoundTheSameWay) {
+    struct Case {
+        const char* amount;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"0.995", "Одна гривня 00 коп."},
+        {"0.994", "Ноль гривень 99 коп."},
+        {"2.675", "Двi гривні 68 коп."},
+        {"1.005", "Одна гривня 01 коп."},
+        {"-0.005", "Мінус ноль гривень 01 коп."},
+        {"0.004", "Ноль гривень 00 коп."},
+    };
+    SumpSettings settings;
+    settings.wordsLang = UK;
+    NumberEvaluator eval(NumberFormat{'.', ' ', 2, 3, false}, Lang::Ukrainian, nullptr);
+    for (const Case& c : cases) {
+        EXPECT_EQ(HryvniaInWords(c.amount, 0, UK), c.text) << c.amount;
+        EXPECT_EQ(SumpInWords(std::string("@SUMP(") + c.amount + ";0)", eval, settings), c.text) << c.amount;
+    }
 }
 
 struct AmountCase {
@@ -162,6 +190,29 @@ TEST(CurrencyNames, ValnamesOverridesBuiltInsAndShortLinesBorrowNothing) {
     EXPECT_EQ(CurrencyInWords("2", LoadCurrency(folder, "USD"), RU, 2), "Два у.е. 00 ц.");
     EXPECT_EQ(CurrencyInWords("2", LoadCurrency(folder, "EUR"), UK, 3), "Два євро");
     EXPECT_EQ(CurrencyInWords("2", LoadCurrency(folder / "missing", "USD"), UK, 3), "Два долари США");
+}
+
+TEST(CurrencyNames, CodesInEitherCaseAndUnknownOnesSaidSo) {
+    const std::filesystem::path folder = std::filesystem::path(SRW_TEST_DATA_DIR) / "templates";
+    struct Case {
+        const char* code;
+        bool known;
+        const char* words;  // 2, Ukrainian, style 3
+    };
+    const Case cases[] = {
+        {"gbp", true, "Два фунти стерлінгів"},  // valnames.txt
+        {"usd", true, "Два долари"},
+        {"Eur", true, "Два євро"},              // built in
+        {"xyz", false, "Два "},
+        {"", false, "Два "},
+    };
+    for (const Case& c : cases) {
+        const CurrencyName currency = LoadCurrency(folder, c.code);
+        EXPECT_EQ(currency.known, c.known) << c.code;
+        EXPECT_EQ(CurrencyInWords("2", currency, UK, 3), c.words) << c.code;
+    }
+    EXPECT_TRUE(LoadCurrency(folder / "missing", "rur").known);
+    EXPECT_FALSE(LoadCurrency(folder / "missing", "gbp").known);
 }
 
 } // namespace

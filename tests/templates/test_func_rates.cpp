@@ -75,5 +75,14 @@ TEST_F(FuncRates, BareCurrencyNamesAskTheFirstRatesDirectory) {
     EXPECT_EQ(env.EvalNumber("USD"), 42);    // an owner answers its names first
 }
 
+// Where no picker can be opened (srwcli, a window without one) the row
+// found is read instead of giving 0.
+TEST_F(FuncRates, WithoutAPickerTheRowFoundIsRead) {
+    r.ans->SetPicker(nullptr);
+    EXPECT_DOUBLE_EQ(env.EvalNumber("USD"), 5.33);
+    EXPECT_DOUBLE_EQ(env.EvalNumber("@RATE(V,EUR,+)"), 6.1);
+    EXPECT_EQ(env.EvalNumber("GBP"), 0);   // no row of that currency
+}
+
 }  // namespace
 }  // namespace srw

@@ -67,6 +67,34 @@ TEST_F(RepFiles, LineKindsAndFields) {
     EXPECT_EQ(r[4].align, RepAlign::Left);
 }
 
+// A template of some megabytes is read to its last line; one over the limit
+// is refused with a message, never read in part.
+TEST_F(RepFiles, LargeFilesAreReadWholeOrRefused) {
+    std::string big;
+    for (int i = 0; big.size() < 3'000'000; ++i) big += "/ рядок коментаря номер " + std::to_string(i) + "\n";
+    const std::string path = Write("big.rep", big + CellLine(1, 1, 5, "останній"));
+    TRep rep(Context());
+    ASSERT_TRUE(rep.LoadTemplate(path));
+    ASSERT_EQ(rep.Records().size(), 1u);
+    EXPECT_EQ(rep.Records()[0].expr, "останній");
+    EXPECT_EQ(prompt.messages(), 0);
+
+    Write("inner.rep", CellLine(1, 2, 5, "внутрішній") + std::string(200, '/'));
+    const std::string main = Write("main.rep", CellLine(1, 1, 5, "перший") + "$INCLUDE inner.rep\n");
+    RepLoader loader({(dir / "form").string()}, &prompt, Lang::Ukrainian);
+    loader.SetFileLimit(150);
+    RepLoaded loaded;
+    EXPECT_TRUE(loader.LoadFile(main, loaded));  // the include is refused, the rest read
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_EQ(loaded.records[0].expr, "перший");
+    EXPECT_EQ(prompt.messages(), 1);
+    EXPECT_NE(prompt.last().find("більший за 150 Б"), std::string::npos) << prompt.last();
+    loader.SetFileLimit(20);
+    EXPECT_FALSE(loader.LoadFile(main, loaded));
+    EXPECT_TRUE(loaded.records.empty());
+    EXPECT_NE(prompt.last().find("main.rep"), std::string::npos) << prompt.last();
+}
+
 TEST_F(RepFiles, BadLineAsksAndStopOrGoOn) {
     const std::string path = Write("bad.rep", CellLine(1, 1, 5, "a") + "x\t1\t5\tb\n" + CellLine(1, 3, 5, "c"));
     {

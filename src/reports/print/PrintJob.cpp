@@ -62,6 +62,7 @@ bool PrintJob::BeginJob(std::string_view title) {
     lineHasKept_ = false;
     lineFirst_.reset();
     overflowTop_ = -1;
+    widestRow_ = 0;
     rest_.clear();
     brush_ = 0xFFFFFF;
     switches_.tenths = false;
@@ -128,6 +129,20 @@ double PrintJob::CellWidth(std::string_view text, int width, bool number) const 
     return c;
 }
 
+int PrintJob::CellWidthFor(std::string_view text, bool number) const {
+    const std::string shown = number ? TrimBoth(text) : std::string(text);
+    if (!settings_.IsGraphic()) {
+        int chars = static_cast<int>(Utf8Length(shown));
+        if (number) chars = std::max(chars, settings_.numberCellWidth);
+        return (chars * 20 + 2) / 3;  // the fewest units whose 0.15 character each make `chars`
+    }
+    // The text and a point of margin on either side, as a cell draws it,
+    // and a blank's width more so that the text does not touch the frame.
+    const double need = metrics_.TextWidth(font_, shown + " ") + 2 * PointsToMm(1);
+    const double perUnit = CellWidth({}, 1, number);
+    return perUnit > 0 ? static_cast<int>(std::ceil(need / perUnit - 1e-9)) : 0;
+}
+
 void PrintJob::AddCell(std::string_view text, int width, bool number, CellAlign align) {
     if (width < 0) return;
     if (!begun_) BeginJob(model_.title);
@@ -139,6 +154,7 @@ void PrintJob::PlaceCell(std::string_view text, int width, bool number, CellAlig
     double c = CellWidth(text, width, number);
     const bool framed = switches_.framed && width > 0;
     if (framed && !settings_.IsGraphic()) c += 1;
+    if (!continuation && width > 0) widestRow_ = std::max(widestRow_, x_ + c);
     bool clip = false;
     if (x_ + c > right_ + 1e-9) {
         lineOverflowed_ = true;
@@ -335,14 +351,47 @@ bool PrintJob::EndJob() {
     return true;
 }
 
-PageModel Render(std::string_view title, const std::function<void(PrintSink&)>& report,
-                 const PrintSettings& settings, const FontMetricsSource& metrics) {
+namespace {
+
+struct Pass {
+    PageModel model;
+    bool fits = true;
+    double share = 1;  // usable width over the widest row's width
+};
+
+Pass RenderOnce(std::string_view title, const std::function<void(PrintSink&)>& report, const PrintSettings& settings,
+                const FontMetricsSource& metrics) {
     PrintJob job(settings, metrics);
     if (report) report(job);
     if (job.Begun() && !job.Ended()) job.EndJob();
-    PageModel model = job.TakeModel();
-    if (model.title.empty()) model.title = std::string(title);
-    return model;
+    Pass pass;
+    pass.fits = job.RowsFit();
+    const double row = job.WidestRow() - job.LeftMargin();
+    if (row > 0) pass.share = std::max(0.0, job.UsableWidth() - job.LeftMargin()) / row;
+    pass.model = job.TakeModel();
+    if (pass.model.title.empty()) pass.model.title = std::string(title);
+    return pass;
+}
+
+} // namespace
+
+PageModel Render(std::string_view title, const std::function<void(PrintSink&)>& report,
+                 const PrintSettings& settings, const FontMetricsSource& metrics) {
+    Pass pass = RenderOnce(title, report, settings, metrics);
+    if (pass.fits || !settings.IsGraphic() || settings.wide == WideReport::Continue) return pass.model;
+    PrintSettings sheet = settings;
+    if (sheet.wide == WideReport::Landscape && !sheet.landscape) {
+        sheet.landscape = true;
+        pass = RenderOnce(title, report, sheet, metrics);
+    }
+    // Fonts and cell widths scale together, so the rows shrink in
+    // proportion; the rounding of widths to whole units may need one more
+    // step, never many.
+    for (int step = 0; step < 4 && !pass.fits; ++step) {
+        sheet.fitScale *= std::clamp(pass.share * 0.995, 0.05, 0.995);
+        pass = RenderOnce(title, report, sheet, metrics);
+    }
+    return pass.model;
 }
 
 std::string RenderText(const std::function<void(PrintSink&)>& report, PrintSettings settings) {

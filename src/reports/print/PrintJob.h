@@ -24,6 +24,14 @@
 // OnPageBreak runs after every automatic page break except inside a
 // continuation, where the report's page titles would land among continued
 // columns.
+//
+// Wide reports. The job measures how far the rows of cells (widths above
+// 0) would reach if the sheet were endless. When they reach beyond it in
+// graphic output, Render lays the report out again as the settings ask
+// (WideReport): on a landscape sheet, then, if still too wide, scaled down
+// (font and cell widths) until every row fits; or scaled down at once; or,
+// by choice, with continuation parts as above. Text output keeps its line
+// width and its continuation parts: characters cannot be scaled.
 
 #include <functional>
 #include <optional>
@@ -64,6 +72,7 @@ public:
     bool EndJob() override;
     int PageNumber() const override { return page_; }
     bool IsGraphic() const override { return settings_.IsGraphic(); }
+    int CellWidthFor(std::string_view text, bool number) const override;
 
     void TextAt(double x, double y, CellAlign align, std::string_view text, double width) override;
     void TextBoxAt(double x, double y, CellAlign align, std::string_view text, double height, double width) override;
@@ -87,6 +96,10 @@ public:
     double TopMargin() const { return top_; }
     // Width of a cell of `width` units in the current layout.
     double CellWidth(std::string_view text, int width, bool number) const;
+    // Where the widest row of cells would end on an endless sheet, and
+    // whether every row ends within the usable width.
+    double WidestRow() const { return widestRow_; }
+    bool RowsFit() const { return widestRow_ <= right_ + 1e-6; }
 
     bool Begun() const { return begun_; }
     bool Ended() const { return ended_; }
@@ -147,14 +160,18 @@ private:
     bool flushing_ = false;               // printing a continuation
     double lineStartX_ = 0;               // continuation: where the line's own cells start
     double overflowTop_ = -1;
+    double widestRow_ = 0;
     std::vector<KeptCell> overflow_;
     std::string rest_;
     bool begun_ = false;
     bool ended_ = false;
 };
 
-// Runs `report` once into a new job and returns the pages. The title of
-// BeginJob names the model; `title` is used when the report gives none.
+// Runs `report` into a new job and returns the pages. The title of
+// BeginJob names the model; `title` is used when the report gives none. A
+// graphic report whose rows are wider than the sheet is run again, turned
+// or scaled as `settings.wide` says (see above); the model tells the sheet
+// it was laid out on.
 PageModel Render(std::string_view title, const std::function<void(PrintSink&)>& report,
                  const PrintSettings& settings, const FontMetricsSource& metrics);
 

@@ -42,6 +42,7 @@ PrintSettings LoadPrintSettings(const Options& o) {
     s.a3 = o.GetInt("PrPageSize", 0) == 1;
     s.landscape = o.GetInt("PrOrient", 0) == 1;
     s.stamp = o.GetBool("PrStamp");
+    s.wide = static_cast<WideReport>(std::clamp(o.GetInt("PrWide", 1), 0, 2));
     s.lang = o.Language();
 
     const std::string font = o.Get("PrFntName");
@@ -61,7 +62,7 @@ PrintSettings LoadPrintSettings(const Options& o) {
     s.leftMarginMm = std::max(0.0, o.GetDouble("PrLeftWin", 10));
     s.topMarginMm = std::max(0.0, o.GetDouble("PrTopShft", 10));
 
-    s.dosCodePage = o.GetInt("prnOEM", 0) == 0;
+    s.codePage = o.GetInt("prnOEM", 0) == 0 ? TextCodePage::Dos : TextCodePage::Windows;
     s.linesPerSheet = o.GetInt("PrDosNPage", 0);
     s.endlessPaper = o.GetBool("PrDosRulon");
     s.askEachSheet = o.GetBool("PrDosPgEnd");
@@ -79,6 +80,13 @@ PrintSettings LoadPrintSettings(const Options& o) {
     s.screenFontName = screen.empty() ? "Courier New" : screen;
     s.screenFontCharset = o.Get("Main_fontFcs").empty() ? 204 : o.GetInt("Main_fontFcs", 1);
     return s;
+}
+
+std::optional<TextCodePage> TextCodePageNamed(std::string_view name) {
+    if (name == "utf8") return TextCodePage::Utf8;
+    if (name == "dos") return TextCodePage::Dos;
+    if (name == "win") return TextCodePage::Windows;
+    return std::nullopt;
 }
 
 std::string DecodeEscapeCode(const std::string& code) {

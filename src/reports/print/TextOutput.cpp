@@ -176,7 +176,14 @@ bool ValidQueueName(const std::string& name) {
     });
 }
 
-std::string Convert(const std::string& utf8, bool dos) { return dos ? Utf8ToDos(utf8) : Utf8ToWin1251(utf8); }
+std::string Convert(const std::string& utf8, TextCodePage page) {
+    switch (page) {
+    case TextCodePage::Dos: return Utf8ToDos(utf8);
+    case TextCodePage::Windows: return Utf8ToWin1251(utf8);
+    case TextCodePage::Utf8: break;
+    }
+    return utf8;
+}
 
 } // namespace
 
@@ -236,7 +243,7 @@ std::string PageBytes(const PageModel& model, const PrintSettings& s, int page, 
     std::string text = model.PageAt(page).text;
     if (page == model.PageCount() && s.formFeedAtEnd && !s.formFeedPerPage) text += "\f\r\n";
     text += s.formFeedPerPage ? "\f\r\n" : "\r\n\r\n\r\n";
-    bytes += Convert(text, s.dosCodePage);
+    bytes += Convert(text, s.codePage);
     return bytes;
 }
 

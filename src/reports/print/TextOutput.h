@@ -10,7 +10,8 @@
 //   - when "form feed at the end" is on (and per-page form feeds are off) the
 //     last page of the report gets form feed + CR LF before its page end;
 //   - text is converted from UTF-8 to the DOS page (prnOEM 0) or to
-//     Windows-1251 (prnOEM 1); escape and control bytes pass unchanged.
+//     Windows-1251 (prnOEM 1), or left UTF-8 where the caller asks
+//     (`TextCodePage::Utf8`); escape and control bytes pass unchanged.
 //
 // Where the bytes go. Output kind 1 writes to a printer only: a CUPS queue
 // named by the device name, fed by "lp -d QUEUE -o raw" started from an

@@ -394,7 +394,6 @@ void TFOborot::print() {
     setup.title = period_.Title(UiLanguage(), year_);
     setup.obPrint = options_.GetInt("OBPrint", 2);
     setup.printGrouping = printGroups_;
-    for (int c = 0; c < OborotSheet::kColumns; ++c) setup.widths[static_cast<std::size_t>(c)] = grid_->columnWidth(c);
     // The routine keeps its own copy of the sheet: the preview may run it
     // after this window has been re-read.
     auto copy = std::make_shared<OborotSheet>(*sheet);

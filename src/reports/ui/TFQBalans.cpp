@@ -181,7 +181,6 @@ void TFQBalans::print() {
     if (!head.empty()) setup.headerFile = Options::ResolveFolder(head, folder_);
     setup.month = month_;
     setup.year = year_;
-    for (int c = 0; c < QbalansSheet::kColumns; ++c) setup.widths[static_cast<std::size_t>(c)] = grid_->columnWidth(c);
     auto copy = std::make_shared<QbalansSheet>(*model_->sheet());
     printHost_([copy, setup](PrintSink& sink) { QbalansReport::Print(sink, *copy, setup); });
 }

@@ -59,6 +59,18 @@ public:
     // Finish the job; false when it was cancelled or could not be written.
     virtual bool EndJob() = 0;
 
+    // The width in width units that a cell needs to show `text` whole in
+    // this layout, for reports that size their columns by what they print
+    // (a number cell's width includes the minimum width of number cells,
+    // so that the other cells of its column, given the same width, line
+    // up with it). The default counts characters at 0.15 a unit, as text
+    // output does.
+    virtual int CellWidthFor(std::string_view text, bool /*number*/) const {
+        int chars = 0;
+        for (char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return (chars * 20 + 2) / 3;
+    }
+
     // Number of the page being produced, from 1.
     virtual int PageNumber() const { return 1; }
     // True for graphic output (preview, printer, PDF), false for text.

@@ -7,6 +7,7 @@
 #include "balances/MbCalcSetup.h"
 #include "ledger/JournalFiles.h"
 #include "ledger/Options.h"
+#include "ledger/Tans.h"
 #include "reports/print/ui/RunPrintJob.h"
 #include "storage/ui/UiText.h"
 #include "templates/RepLedger.h"
@@ -41,8 +42,13 @@ bool RunTemplateFile(QWidget* owner, const std::string& file, const TemplateRunS
     mb.options = &options;
     mb.currentFolder = setup.currentFolder;
     mb.prompt = &prompt;
+    // The session's registry when the caller has one, else the data
+    // folder's own for the year: currency codes and @RATE need it.
+    std::unique_ptr<TANS> registry =
+        setup.ans ? nullptr : OpenRepRegistry(options, setup.currentFolder, setup.year, setup.month, prompt);
     Result why;
-    std::unique_ptr<RepLedger> ledger = RepLedger::Open(mb, setup.year, setup.month, nullptr, setup.ans, why);
+    std::unique_ptr<RepLedger> ledger =
+        RepLedger::Open(mb, setup.year, setup.month, nullptr, setup.ans ? setup.ans : registry.get(), why);
 
     TRep rep(context);
     RepResolver names(rep, ledger.get());

@@ -35,7 +35,9 @@ struct TemplateRunSetup {
     int year = 2000;
     int month = 1;
     int day = 1;
-    TANS* ans = nullptr;               // the directory registry (currency rates); may be null
+    // The session's directory registry; null: the data folder's registry of
+    // the year is read for the run.
+    TANS* ans = nullptr;
     // The production calendar's day counts ("@CKDS", "@CKDR"); unset: none.
     std::function<std::optional<ProductionDayCounts>(int year, int month)> productionDays;
     // All questions of "$ASKALL" in one dialog; unset: one after another.

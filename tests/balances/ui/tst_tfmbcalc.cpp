@@ -1,7 +1,9 @@
 // The recalculation window: progress while the worker runs, the abort
 // button stops the run and the month stays stale.
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -102,10 +104,17 @@ private slots:
     }
 
     void takesTheFontOfTheSettingsAtEveryRun() {
-        const QStringList families = QFontDatabase::families();
-        if (families.isEmpty()) QSKIP("no font installed");
+        // A family the machine really has under that name: an alias such as
+        // "Serif" is listed by the database but resolves to another family.
+        QString family;
+        for (const QString& f : QFontDatabase::families())
+            if (QFontDatabase::hasFamily(f) && QFontInfo(QFont(f)).family() == f && f != QApplication::font().family()) {
+                family = f;
+                break;
+            }
+        if (family.isEmpty()) QSKIP("no font installed besides the default one");
         Options options;
-        options.Set("Main_fontP", families.last().toStdString());
+        options.Set("Main_fontP", family.toStdString());
         options.Set("Main_fontPSz", "14");
         ui::TFMBCalc w([&] {
             MbSetup s;
@@ -113,7 +122,7 @@ private slots:
             return s;
         }, nullptr);
         QVERIFY(w.Run([](StatusSink&, MbCalcObserver&, UserPrompt&) { return Result::Ok(); }).ok());
-        QCOMPARE(w.font().family(), families.last());
+        QCOMPARE(w.font().family(), family);
         QCOMPARE(w.font().pointSize(), 14);
         options.Set("Main_fontPSz", "9");
         QVERIFY(w.Run([](StatusSink&, MbCalcObserver&, UserPrompt&) { return Result::Ok(); }).ok());

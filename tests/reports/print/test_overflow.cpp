@@ -123,9 +123,12 @@ TEST(Overflow, PageTitlesWaitUntilTheContinuationIsPrinted) {
 
 // --- Graphic pages ---------------------------------------------------------
 
+// Continuation parts are what a wide report gets when the settings choose
+// them over a landscape or scaled sheet.
 PrintSettings GraphicSettings() {
     PrintSettings s;
     s.lang = Lang::Russian;
+    s.wide = WideReport::Continue;
     return s;
 }
 

@@ -24,13 +24,18 @@ TEST(PrintSettings, DefaultsOfTheSettingsDialog) {
     EXPECT_EQ(s.deviceName, "PRN");
     EXPECT_EQ(s.scalePercent, 100);
     EXPECT_DOUBLE_EQ(s.FontPoints(), 8);
-    EXPECT_TRUE(s.dosCodePage);
+    EXPECT_EQ(s.codePage, TextCodePage::Dos);
+    EXPECT_EQ(s.wide, WideReport::Landscape);  // a wide report turns the sheet
+    o.Set("PrWide", "2");
+    EXPECT_EQ(LoadPrintSettings(o).wide, WideReport::FitWidth);
+    o.Set("PrWide", "0");
+    EXPECT_EQ(LoadPrintSettings(o).wide, WideReport::Continue);
 }
 
 TEST(PrintSettings, UnreadableValuesTakeTheFallbacks) {
     Options o;
     for (const char* key : {"PrLeftWin", "PrTopShft", "PrNumColWidht", "PrnDosPaperWidthA4", "PrnDosPaperWidthA3",
-                            "PrShftLeft", "PrDosNPage", "PrDosShiftTop", "PrScale", "PrFontCharset"})
+                            "PrShftLeft", "PrDosNPage", "PrDosShiftTop", "PrScale", "PrFontCharset", "PrWide"})
         o.Set(key, "abc");
     const PrintSettings s = LoadPrintSettings(o);
     EXPECT_DOUBLE_EQ(s.leftMarginMm, 10);
@@ -43,6 +48,7 @@ TEST(PrintSettings, UnreadableValuesTakeTheFallbacks) {
     EXPECT_EQ(s.textTopMargin, 0);
     EXPECT_EQ(s.scalePercent, 100);
     EXPECT_EQ(s.fontCharset, 1);
+    EXPECT_EQ(s.wide, WideReport::Landscape);
 }
 
 TEST(PrintSettings, ScaleIsTheIndexOfItsList) {

@@ -117,8 +117,10 @@ TEST(TextLayout, CodePages) {
     const PageModel m = RenderWith(s, [](PrintJob& job) { job.AddCell("Їжак", 40, false, CellAlign::Left); });
     EXPECT_EQ(m.PageAt(1).text, "Їжак  ");
     EXPECT_EQ(TextPagesBytes(m, s, 1, 1), Utf8ToDos("Їжак  \r\n\r\n\r\n"));
-    s.dosCodePage = false;
+    s.codePage = TextCodePage::Windows;
     EXPECT_EQ(TextPagesBytes(m, s, 1, 1), Utf8ToWin1251("Їжак  \r\n\r\n\r\n"));
+    s.codePage = TextCodePage::Utf8;
+    EXPECT_EQ(TextPagesBytes(m, s, 1, 1), "Їжак  \r\n\r\n\r\n");
 }
 
 TEST(TextLayout, StampEndsTheReport) {

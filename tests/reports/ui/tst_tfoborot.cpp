@@ -9,6 +9,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "reports/OborotPeriod.h"
+#include "reports/OborotReport.h"
+#include "reports/ReportSource.h"
 #include "reports/report_fixture.h"
 #include "reports/ui/OborotModel.h"
 #include "reports/ui/TFOborot.h"
@@ -172,6 +175,47 @@ private slots:
         QCOMPARE(f.clipboard.Text(), std::string("361/1\tПокупці  України\t100.00\t0\t120.00\t150.00\t70.00\t0"));
         f.window->copyToClipboard();
         QVERIFY(f.clipboard.Text().rfind("Оборотний баланс за березень 2024 р..\r\n\r\n", 0) == 0);
+    }
+
+    // The printout is the sheet's, not the screen's: the same calls however
+    // wide the grid's columns or large the window's font, and the same as
+    // the command line's routine over the same figures and settings, so the
+    // window's preview, PDF and paper lay out as srwcli does.
+    void printoutDoesNotDependOnTheScreen() {
+        Fixture f;
+        f.window->show();
+        f.window->showMonth(3);
+        ui::PrintRoutine routine;
+        f.window->setPrintHost([&](const ui::PrintRoutine& r) { routine = r; });
+        f.action("N5")->trigger();
+        RecordingSink first;
+        routine(first);
+
+        for (int c = 0; c < OborotSheet::kColumns; ++c) f.window->grid()->setColumnWidth(c, 40 + 60 * c);
+        QFont big = f.window->font();
+        if (big.pointSize() > 0)
+            big.setPointSize(big.pointSize() * 2);
+        else
+            big.setPixelSize(big.pixelSize() * 2);
+        f.window->setFont(big);
+        f.action("N5")->trigger();
+        RecordingSink second;
+        routine(second);
+        QCOMPARE(second.widths, first.widths);
+        QCOMPARE(second.lines, first.lines);
+
+        // In a session the interface language is the settings' language.
+        f.options.Set("RLang", ui::UiLanguage() == Lang::Russian ? "1" : "0");
+        const OborotSheet sheet(f.chart, BuildItems(f.chart), ReportSource::OborotViewOf(f.options));
+        OborotPrintSetup setup;
+        setup.organisation = f.options.OrgName();
+        setup.title = OborotPeriod::Make(PeriodKind::Month, 3).Title(f.options.Language(), 2024);
+        setup.obPrint = f.options.GetInt("OBPrint", 2);
+        setup.printGrouping = std::clamp(f.options.GetInt("BalGrp", 0), 0, OborotSheet::kMaxGrouping);
+        RecordingSink cli;
+        OborotReport::Print(cli, sheet, setup);
+        QCOMPARE(first.widths, cli.widths);
+        QCOMPARE(first.lines, cli.lines);
     }
 
     void accountDescriptionIsPlainText() {

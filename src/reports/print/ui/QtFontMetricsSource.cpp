@@ -17,6 +17,10 @@ QFont ToQFont(const PrintFont& font, double pxPerMm, double deviceDpiY) {
     // whatever the device and the zoom.
     const double wantedPx = font.points / 72.0 * kMmPerInch * pxPerMm;
     f.setPointSizeF(std::max(0.5, wantedPx * 72.0 / std::max(1.0, deviceDpiY)));
+    // Outlines as designed, not fitted to the pixels of a device: the
+    // layout measures at 1200 dpi and the pages are drawn on a screen, a
+    // printer or a PDF, and all of them must agree on every width.
+    f.setHintingPreference(QFont::PreferNoHinting);
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -56,6 +57,8 @@ TFPRN::TFPRN(PageModel model, PrintSettings settings, Report report, const FontM
     connect(savePdf_, &QAction::triggered, this, [this] { saveAsPdf(); });
     stretchAction_ = addCommand("Stretch", QKeySequence(Qt::CTRL | Qt::Key_0), &TFPRN::toggleStretch);
     stretchAction_->setCheckable(true);
+    fitWidthAction_ = addCommand("FitWidth", QKeySequence(Qt::CTRL | Qt::Key_9), &TFPRN::fitWidth);
+    fitWidthAction_->setCheckable(true);
     close_ = addCommand("closePreview", QKeySequence(Qt::CTRL | Qt::Key_W), nullptr);
     connect(close_, &QAction::triggered, this, &QDialog::accept);
 
@@ -79,7 +82,7 @@ TFPRN::TFPRN(PageModel model, PrintSettings settings, Report report, const FontM
     for (QLabel* l : {pageCaption_, ofCaption_, lpg_, lpages_, fromCaption_, toCaption_, message_})
         l->setTextFormat(Qt::PlainText);
 
-    for (QAction* a : {menshe_, bolshe_}) tools->addAction(a);
+    for (QAction* a : {menshe_, bolshe_, fitWidthAction_}) tools->addAction(a);
     tools->addSeparator();
     tools->addAction(prev_);
     tools->addWidget(pageCaption_);
@@ -98,7 +101,7 @@ TFPRN::TFPRN(PageModel model, PrintSettings settings, Report report, const FontM
     tools->addSeparator();
     for (QAction* a : {printerSetup_, opt_, savePdf_}) tools->addAction(a);
     for (QAction* a : {menshe_, bolshe_, prev_, next_, printCurrent_, printAll_, printInterval_, printerSetup_, opt_,
-                       stretchAction_, savePdf_, close_})
+                       fitWidthAction_, stretchAction_, savePdf_, close_})
         menu->addAction(a);
 
     memo_ = new QPlainTextEdit(this);
@@ -173,6 +176,7 @@ void TFPRN::retranslate() {
         {opt_, nullptr, "настройки друку", "настройки печати"},
         {savePdf_, nullptr, "зберегти як PDF", "сохранить как PDF"},
         {stretchAction_, nullptr, "за розміром вікна", "по размеру окна"},
+        {fitWidthAction_, nullptr, "по ширині вікна", "по ширине окна"},
         {close_, nullptr, "закрити", "закрыть"},
     };
     for (const Label& l : labels) {
@@ -186,6 +190,7 @@ void TFPRN::retranslate() {
     printerSetup_->setIconText(T("принтер", "принтер"));
     opt_->setIconText(T("настройки", "настройки"));
     savePdf_->setIconText(QStringLiteral("PDF"));
+    fitWidthAction_->setIconText(T("по ширині", "по ширине"));
     pageCaption_->setText(T("сторінка", "страница"));
     ofCaption_->setText(T("з", "из"));
     fromCaption_->setText(T("з", "с"));
@@ -207,6 +212,7 @@ void TFPRN::refresh() {
     memo_->setVisible(!model_.graphic);
     sb_->setVisible(model_.graphic);
     stretchAction_->setEnabled(model_.graphic);
+    fitWidthAction_->setEnabled(model_.graphic);
     if (!model_.graphic) {
         bolshe_->setEnabled(memoPoints_ < 10);
         menshe_->setEnabled(memoPoints_ > 6);
@@ -218,9 +224,6 @@ void TFPRN::refresh() {
         memo_->setPlainText(QString::fromStdString(model_.PageAt(shown_).text).replace(QStringLiteral("\r\n"), "\n"));
         return;
     }
-    stretchAction_->setChecked(stretch_);
-    bolshe_->setEnabled(!stretch_ && zoom_ < 1.0);
-    menshe_->setEnabled(!stretch_ && 1000.0 * zoom_ >= 101.0);
     // The page bitmap is 1000 x 1400 at 1:1 (turned for landscape).
     const bool wide = model_.sheetWidthMm > model_.sheetHeightMm;
     const QSizeF full(wide ? 1400 : 1000, wide ? 1000 : 1400);
@@ -228,7 +231,17 @@ void TFPRN::refresh() {
     if (stretch_) {
         const QSize room = sb_->viewport()->size();
         factor = std::max(0.05, std::min(room.width() / full.width(), room.height() / full.height()));
+    } else if (fitWidth_) {
+        // The room beside a vertical scroll bar, which a page as wide as
+        // the window almost always needs: no horizontal one then.
+        const int room = sb_->width() - 2 * sb_->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        factor = std::clamp(room / full.width(), 0.05, 1.0);
+        zoom_ = factor;
     }
+    stretchAction_->setChecked(stretch_);
+    fitWidthAction_->setChecked(fitWidth_ && !stretch_);
+    bolshe_->setEnabled(!stretch_ && factor < 1.0);
+    menshe_->setEnabled(!stretch_ && 1000.0 * factor >= 101.0);
     const QSize size(static_cast<int>(full.width() * factor), static_cast<int>(full.height() * factor));
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -260,22 +273,44 @@ void TFPRN::zoomIn() {
         memoPoints_ = std::min(10, memoPoints_ + 2);
     } else {
         // Growing stops at 1:1, never stretching the page beyond it.
+        fitWidth_ = false;
         zoom_ = std::min(1.0, zoom_ * 1.424);
     }
     refresh();
 }
 
 void TFPRN::zoomOut() {
-    if (!model_.graphic)
+    if (!model_.graphic) {
         memoPoints_ = std::max(6, memoPoints_ - 2);
-    else if (1000.0 * zoom_ >= 101.0)
+    } else if (1000.0 * zoom_ >= 101.0) {
+        fitWidth_ = false;
         zoom_ /= 1.4;
+    }
     refresh();
 }
 
 void TFPRN::toggleStretch() {
     stretch_ = !stretch_;
-    if (!stretch_) zoom_ = 1.0;  // switching it off shows the page at 1:1
+    if (!stretch_) {  // switching it off shows the page at 1:1
+        zoom_ = 1.0;
+        fitWidth_ = false;
+    }
+    refresh();
+}
+
+void TFPRN::fitWidth() {
+    stretch_ = false;
+    fitWidth_ = true;
+    refresh();
+}
+
+void TFPRN::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (model_.graphic && (fitWidth_ || stretch_)) refresh();
+}
+
+void TFPRN::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
     refresh();
 }
 

@@ -5,6 +5,11 @@
 // The window never runs the report to show another page; only a change of
 // the sheet (orientation or paper chosen in the printer dialog, or new print
 // settings) lays the report out again. Such choices stay with this job.
+//
+// A graphic page opens at the width of the window (a page can be read at
+// once, not a thumbnail of it) and follows the window's width until the
+// user zooms; "по ширині" comes back to it, double-click fits the whole
+// page into the window and then shows it at 1:1.
 
 #include <functional>
 #include <memory>
@@ -70,6 +75,8 @@ public slots:
     // Fit the page into the window, or (off) show it at 1:1; double-click
     // on the page does the same.
     void toggleStretch();
+    // Show the page as wide as the window (how the preview opens).
+    void fitWidth();
     bool printCurrentPage();
     bool printAllPages();
     // "печать": the range from PFrom and PTo; bad fields are reset.
@@ -80,6 +87,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -106,6 +115,7 @@ private:
     double zoom_ = 400.0 / 1400.0;  // graphic: share of the 1000 x 1400 page
     int memoPoints_ = 8;            // text: preview font size
     bool stretch_ = false;          // graphic: page fitted into the window
+    bool fitWidth_ = true;          // graphic: page as wide as the window
 
     QLabel* pageCaption_;
     QLabel* ofCaption_;
@@ -130,6 +140,7 @@ private:
     QAction* opt_;
     QAction* savePdf_;
     QAction* stretchAction_;
+    QAction* fitWidthAction_;
     QAction* close_;
 };
 

@@ -48,8 +48,10 @@ private:
 void TFPRN::applySheet(QPrinter& printer) const {
     printer.setFullPage(true);
     printer.setDocName(QString::fromStdString(model_.title));
+    // The sheet the pages were laid out on: a wide report may have been
+    // turned to landscape whatever the settings say.
     printer.setPageSize(QPageSize(settings_.a3 ? QPageSize::A3 : QPageSize::A4));
-    printer.setPageOrientation(settings_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(model_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 bool TFPRN::printGraphic(int from, int to) {
@@ -102,14 +104,17 @@ void TFPRN::printerSetup() {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) return;
-    // The sheet chosen here is for this job only.
+    // The sheet chosen here is for this job only. A sheet turned by hand
+    // stays turned: a report too wide for it is then scaled to its width.
     PrintSettings chosen = settings_;
     chosen.landscape = printer_->pageLayout().orientation() == QPageLayout::Landscape;
     chosen.a3 = printer_->pageLayout().pageSize().id() == QPageSize::A3;
-    if (chosen.landscape != settings_.landscape || chosen.a3 != settings_.a3)
+    if (chosen.landscape != model_.landscape || chosen.a3 != settings_.a3) {
+        if (chosen.landscape != model_.landscape && chosen.wide == WideReport::Landscape) chosen.wide = WideReport::FitWidth;
         relayout(chosen);
-    else
+    } else {
         showPage(1);
+    }
 }
 
 bool TFPRN::saveAsPdf() {

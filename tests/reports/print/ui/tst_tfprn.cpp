@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -156,7 +157,6 @@ private slots:
         const PrintSettings graphic;
         TFPRN page(Render("", report, graphic, qtMetrics), graphic, report, qtMetrics);
         auto* img = page.findChild<QLabel*>("Img");
-        QCOMPARE(img->pixmap().height(), 400);
         auto* gin = page.findChild<QAction*>("Bolshe");
         auto* gout = page.findChild<QAction*>("Menshe");
         for (int i = 0; i < 10 && gin->isEnabled(); ++i) gin->trigger();
@@ -174,6 +174,36 @@ private slots:
         QTest::mouseDClick(img, Qt::LeftButton);
         QCOMPARE(img->pixmap().size(), QSize(1000, 1400));
         QVERIFY(!text.findChild<QAction*>("Stretch")->isEnabled());
+    }
+
+    // A page to read, not a thumbnail: the preview opens with the page as
+    // wide as the window and follows the window until the user zooms.
+    void opensAtTheWidthOfTheWindow() {
+        int runs = 0;
+        QtFontMetricsSource metrics;
+        const CountingReport report{9, &runs};
+        const PrintSettings graphic;
+        TFPRN page(Render("", report, graphic, metrics), graphic, report, metrics);
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* img = page.findChild<QLabel*>("Img");
+        auto* sb = page.findChild<QScrollArea*>("SB");
+        const int room = sb->viewport()->width();
+        QVERIFY2(img->pixmap().width() <= room && img->pixmap().width() > room - 40,
+                 qPrintable(QString("%1 in %2").arg(img->pixmap().width()).arg(room)));
+        QCOMPARE(img->pixmap().height(), img->pixmap().width() * 1400 / 1000);
+        QVERIFY(page.findChild<QAction*>("FitWidth")->isChecked());
+        page.resize(700, 700);
+        QTRY_VERIFY(img->pixmap().width() < room - 150);
+        page.findChild<QAction*>("Bolshe")->trigger();  // zooming leaves the window's width
+        QVERIFY(!page.findChild<QAction*>("FitWidth")->isChecked());
+        const int zoomed = img->pixmap().width();
+        page.resize(900, 700);
+        QTest::qWait(50);
+        QCOMPARE(img->pixmap().width(), zoomed);
+        page.findChild<QAction*>("FitWidth")->trigger();
+        QVERIFY(img->pixmap().width() > room - 40);
     }
 
     void languageSwitchRelabels() {
