@@ -124,29 +124,17 @@ int RunEval(const std::vector<std::string>& argv, Context& ctx) {
 SRW_CLI_COMMAND(eval, "eval",
                 "EXPR [--name NAME=NUMBER]... [--decimal C] [--thousands C|none] [--decimals N] [--lang uk|ru]",
                 "compute an expression as templates do (the functions that need no data folder)", RunEval,
-                "Computes EXPR as the templates compute their cells, and prints the result.
-"
-                "The template functions that need no data folder are there (@MIN, @MAX,
-"
-                "@ROUND, @IF, the date functions, ...).
-"
-                "
-"
-                "--name NAME=NUMBER  a value for a name, with its arguments: X(3)=1.5
-"
-                "                    (repeatable); other names are 0
-"
-                "--decimal C         the decimal separator of typed numbers
-"
-                "--thousands C|none  the thousands separator
-"
-                "--decimals N        decimals of the printed result, 0-15 (10 by default)
-"
-                "--lang uk|ru        the language of the evaluator (uk by default)
-"
-                "
-"
-                "example: srwcli eval 'X(1)*20/100' --name 'X(1)=1500' 
-");
+                "Computes EXPR as the templates compute their cells, and prints the result.\n"
+                "The template functions that need no data folder are there (@MIN, @MAX,\n"
+                "@ROUND, @IF, the date functions, ...).\n"
+                "\n"
+                "--name NAME=NUMBER  a value for a name, with its arguments: X(3)=1.5\n"
+                "                    (repeatable); other names are 0\n"
+                "--decimal C         the decimal separator of typed numbers\n"
+                "--thousands C|none  the thousands separator\n"
+                "--decimals N        decimals of the printed result, 0-15 (10 by default)\n"
+                "--lang uk|ru        the language of the evaluator (uk by default)\n"
+                "\n"
+                "example: srwcli eval 'X(1)*20/100' --name 'X(1)=1500' \n");
 
 } // namespace srw::cli

@@ -290,49 +290,27 @@ SRW_CLI_COMMAND(report, "report",
                 "[--format raw|tsv|text|pdf] [--out FILE] [--encoding utf8|dos|win] [--landscape] | balance --year Y "
                 "--month M [--mode 0-4] [--format tsv|text|pdf] [--out FILE] [--encoding utf8|dos|win] [--landscape]",
                 "ledger reports: the turnover balance sheet and the balance sheet", RunReport,
-                "turnover   the turnover balance sheet of month M:
-"
-                "  --period month|quarter|year|fromquarter  the month alone, its quarter, the
-"
-                "             year up to it, or from the start of its quarter
-"
-                "  --group N  group by the first N characters of the account (1-3), or of the
-"
-                "             sub-account (4, 5)
-"
-                "  --format raw (default): every chart row with its type, summary flag and
-"
-                "             the six figures of file A; tsv: the sheet as the window shows it,
-"
-                "             with the total row; text or pdf: the printout
-"
-                "balance    the balance sheet at the end of month M:
-"
-                "  --mode 0-4 by account type (accounts, sub-accounts) or by the balance
-"
-                "             sections (sections, with accounts, with sub-accounts); the
-"
-                "             setting BalansMode by default
-"
-                "  --format tsv (default), text or pdf
-"
-                "
-"
-                "--out FILE    write there instead of stdout (pdf needs it)
-"
-                "--encoding utf8|dos|win  text and tables in UTF-8 (default), the DOS page or
-"
-                "             Windows-1251
-"
-                "--landscape   the page turned for this printout
-"
-                "
-"
-                "The General Ledger is read as it is: a month never computed is refused, a
-"
-                "stale one is said on stderr (run srwcli recalc first).
-"
-                "example: srwcli report turnover --year 2025 --month 6 --format pdf --out t.pdf
-");
+                "turnover   the turnover balance sheet of month M:\n"
+                "  --period month|quarter|year|fromquarter  the month alone, its quarter, the\n"
+                "             year up to it, or from the start of its quarter\n"
+                "  --group N  group by the first N characters of the account (1-3), or of the\n"
+                "             sub-account (4, 5)\n"
+                "  --format raw (default): every chart row with its type, summary flag and\n"
+                "             the six figures of file A; tsv: the sheet as the window shows it,\n"
+                "             with the total row; text or pdf: the printout\n"
+                "balance    the balance sheet at the end of month M:\n"
+                "  --mode 0-4 by account type (accounts, sub-accounts) or by the balance\n"
+                "             sections (sections, with accounts, with sub-accounts); the\n"
+                "             setting BalansMode by default\n"
+                "  --format tsv (default), text or pdf\n"
+                "\n"
+                "--out FILE    write there instead of stdout (pdf needs it)\n"
+                "--encoding utf8|dos|win  text and tables in UTF-8 (default), the DOS page or\n"
+                "             Windows-1251\n"
+                "--landscape   the page turned for this printout\n"
+                "\n"
+                "The General Ledger is read as it is: a month never computed is refused, a\n"
+                "stale one is said on stderr (run srwcli recalc first).\n"
+                "example: srwcli report turnover --year 2025 --month 6 --format pdf --out t.pdf\n");
 
 } // namespace srw::cli

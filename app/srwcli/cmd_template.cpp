@@ -184,37 +184,21 @@ SRW_CLI_COMMAND(template_, "template",
                 "run FILE --year Y --month M [--day D] [--answers NAME=VALUE]... [--format text|pdf] [--out FILE] "
                 "[--encoding utf8|dos|win]",
                 "print a form or user report template", RunTemplate,
-                "Runs a form or user report template (FILE: a path, or a name in the
-"
-                "descriptors folder of the settings) for month M of year Y (--year, --month)
-"
-                "and day D (--day, the first of the month by default).
-"
-                "
-"
-                "--answers NAME=VALUE  the answer to a question of the template (repeatable):
-"
-                "                      NAME is the cell's variable, \"_LINE\" + its line for a
-"
-                "                      question without one, or the question's text; a
-"
-                "                      question left without an answer fails the run and
-"
-                "                      nothing is written
-"
-                "--format text|pdf     characters on the page (default) or the graphic pages
-"
-                "                      as PDF (needs --out)
-"
-                "--out FILE            write there instead of stdout
-"
-                "--encoding utf8|dos|win  the text in UTF-8 (default), the DOS page or
-"
-                "                      Windows-1251
-"
-                "
-"
-                "example: srwcli template run FORM/REESTR.REP --year 2025 --month 3 --answers RAH=311/1
-");
+                "Runs a form or user report template (FILE: a path, or a name in the\n"
+                "descriptors folder of the settings) for month M of year Y (--year, --month)\n"
+                "and day D (--day, the first of the month by default).\n"
+                "\n"
+                "--answers NAME=VALUE  the answer to a question of the template (repeatable):\n"
+                "                      NAME is the cell's variable, \"_LINE\" + its line for a\n"
+                "                      question without one, or the question's text; a\n"
+                "                      question left without an answer fails the run and\n"
+                "                      nothing is written\n"
+                "--format text|pdf     characters on the page (default) or the graphic pages\n"
+                "                      as PDF (needs --out)\n"
+                "--out FILE            write there instead of stdout\n"
+                "--encoding utf8|dos|win  the text in UTF-8 (default), the DOS page or\n"
+                "                      Windows-1251\n"
+                "\n"
+                "example: srwcli template run FORM/REESTR.REP --year 2025 --month 3 --answers RAH=311/1\n");
 
 } // namespace srw::cli
